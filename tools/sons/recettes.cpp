@@ -1,0 +1,255 @@
+#include "recettes.h"
+
+#include "calcul.h"
+
+#include <cmath>
+
+namespace chromacode::sons {
+
+namespace {
+
+// A short burst of band-passed noise: the strike of a mallet or a stick.
+void AjouterFrappe(Signal &s, std::uint32_t graine, double frequence, double duree, double amplitude)
+{
+    Bruit bruit(graine);
+    FiltreVariable filtre;
+    const std::size_t n = std::min(s.size(), Echantillons(duree));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(n);
+        const double enveloppe = Sinus(t / 2) * (1 - t); // quick rise, straight fall
+        s[i] += amplitude * enveloppe * filtre.Filtrer(bruit.Suivant(), frequence, 1.5).passeBande;
+    }
+}
+
+// Palette: a marimba bar, its two tuned overtones (×4, ×10) and a soft mallet.
+Signal Pong()
+{
+    Signal s = Silence(0.30);
+    Partiel p;
+    p.duree = 0.30;
+    p.frequence = 587.33; // D5
+    p.glissement = 0.03;
+    p.tempsGlissement = 0.006;
+    p.attaque = 0.0015;
+    p.amortissement = 0.075;
+    Ajouter(s, p);
+    p.frequence *= 3.97, p.amplitude = 0.22, p.amortissement = 0.018;
+    Ajouter(s, p);
+    p.frequence = 587.33 * 9.9, p.amplitude = 0.05, p.amortissement = 0.006;
+    Ajouter(s, p);
+    AjouterFrappe(s, 11, 2500, 0.004, 0.08);
+    Fondre(s, 0.001, 0.06);
+    return s;
+}
+
+// Refusal: two soft, slightly falling hooted tones.
+Signal TuutTuut()
+{
+    Signal s = Silence(0.27);
+    Partiel p;
+    p.duree = 0.10;
+    p.attaque = 0.012;
+    p.relache = 0.035;
+    p.frequence = 415.30; // G#4
+    AjouterHarmoniques(s, p, {1, 0.30, 0.12, 0.05}, 0);
+    p.debut = 0.15;
+    p.frequence = 369.99; // F#4
+    AjouterHarmoniques(s, p, {1, 0.30, 0.12, 0.05}, 0);
+    Fondre(s, 0.002, 0.01);
+    return s;
+}
+
+// A peg taken out: breathy noise whose band falls from 5 kHz to 1.3 kHz.
+Signal Chouish()
+{
+    const double duree = 0.22;
+    Signal s = Silence(duree);
+    Bruit bruit(2024);
+    FiltreVariable filtre;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / Cadence;
+        const double frequence = 5000 * Exp(-t / duree * 1.35);
+        const double u = t / 0.06; // the breath swells for 60 ms, then fades
+        const double enveloppe = u * Exp(1 - u);
+        const auto sortie = filtre.Filtrer(bruit.Suivant(), frequence, 1.1);
+        s[i] = enveloppe * (sortie.passeBande + 0.25 * sortie.passeBas);
+    }
+    Fondre(s, 0.003, 0.03);
+    return s;
+}
+
+// A damped wooden block: a main mode and an inharmonic upper one.
+Signal Tok(double frequence, double amortissement, double haut, double clair, std::uint32_t graine, double duree)
+{
+    Signal s = Silence(duree);
+    Partiel p;
+    p.duree = duree;
+    p.frequence = frequence;
+    p.glissement = 0.06;
+    p.tempsGlissement = 0.004;
+    p.attaque = 0.0008;
+    p.amortissement = amortissement;
+    Ajouter(s, p);
+    p.frequence = frequence * haut, p.amplitude = 0.35, p.amortissement = amortissement / 2.5;
+    Ajouter(s, p);
+    AjouterFrappe(s, graine, frequence * 3.5, 0.003, clair);
+    Fondre(s, 0.0008, 0.02);
+    return s;
+}
+
+// Placed peg, white key peg: a light, high tok.
+Signal Tounc1() { return Tok(1150, 0.011, 2.63, 0.25, 7, 0.075); }
+
+// Black key peg: a rounder, lower tonc, without the bright strike.
+Signal Tounc2() { return Tok(520, 0.015, 2.21, 0.04, 13, 0.085); }
+
+// Try submitted: a small bell, with beating pairs of inharmonic partials.
+Signal Cloche()
+{
+    struct Mode {
+        double rapport, decalage, amplitude, duree;
+    };
+    static const Mode modes[] = {
+        {0.56, 0, 1, 1}, {0.56, 1, 0.67, 0.9}, {0.92, 0, 1, 0.65}, {0.92, 1.7, 1.8, 0.55},
+        {1.19, 0, 2.67, 0.325}, {1.70, 0, 1.67, 0.35}, {2.00, 0, 1.46, 0.25}, {2.74, 0, 0.8, 0.2},
+        {3.00, 0, 0.8, 0.15}, {3.76, 0, 0.6, 0.1}, {4.07, 0, 0.8, 0.075},
+    };
+    const double longueur = 1.1;
+    const double fondamentale = 1100;
+    Signal s = Silence(longueur);
+    for (const Mode &m : modes) {
+        Partiel p;
+        p.duree = longueur;
+        p.frequence = fondamentale * m.rapport + m.decalage;
+        p.amplitude = m.amplitude;
+        p.attaque = 0.001;
+        p.amortissement = longueur * m.duree / 4.5;
+        Ajouter(s, p);
+    }
+    AjouterFrappe(s, 5, 4000, 0.002, 0.3);
+    Fondre(s, 0.001, 0.15);
+    return s;
+}
+
+// Game lost: a falling minor triad, the last note sagging with a slow waver.
+Signal Erreur()
+{
+    Signal s = Silence(1.10);
+    const std::vector<double> timbre = {1, 0.45, 0.22, 0.10, 0.04};
+    Partiel p;
+    p.attaque = 0.02;
+    p.relache = 0.08;
+    p.amortissement = 0.6;
+    p.duree = 0.27;
+    p.frequence = 440.00; // A4
+    AjouterHarmoniques(s, p, timbre, 0.5);
+    p.debut = 0.24;
+    p.frequence = 349.23; // F4
+    AjouterHarmoniques(s, p, timbre, 0.5);
+    p.debut = 0.48;
+    p.duree = 0.62;
+    p.relache = 0.30;
+    p.frequence = 293.66; // D4
+    p.balayage = -0.04;
+    p.vibrato = 0.006;
+    p.frequenceVibrato = 4.5;
+    AjouterHarmoniques(s, p, timbre, 0.5);
+    Fondre(s, 0.002, 0.02);
+    return s;
+}
+
+// Game won: bright plucks climbing C major to the top C, which rings on
+// over the held chord.
+Signal Bravo()
+{
+    const double longueur = 1.30;
+    Signal s = Silence(longueur);
+    const std::vector<double> timbre = {1, 0.5, 0.33, 0.25, 0.2, 0.12, 0.08};
+    const double notes[] = {523.25, 659.26, 783.99, 1046.50}; // C5 E5 G5 C6
+    for (int i = 0; i < 4; ++i) {
+        Partiel p;
+        p.debut = 0.09 * i;
+        p.duree = longueur - p.debut;
+        p.frequence = notes[i];
+        p.attaque = 0.003;
+        p.relache = 0.2;
+        p.amortissement = i == 3 ? 0.45 : 0.22;
+        p.amplitude = i == 3 ? 1.2 : 0.8;
+        if (i == 3) {
+            p.vibrato = 0.004;
+            p.frequenceVibrato = 6;
+        }
+        AjouterHarmoniques(s, p, timbre, 0.8);
+    }
+    // A sparkle an octave above the top note, as it lands.
+    Partiel etincelle;
+    etincelle.debut = 0.27;
+    etincelle.duree = 0.8;
+    etincelle.frequence = 2093.0;
+    etincelle.amplitude = 0.25;
+    etincelle.attaque = 0.004;
+    etincelle.relache = 0.2;
+    etincelle.amortissement = 0.25;
+    Ajouter(s, etincelle);
+    Fondre(s, 0.002, 0.02);
+    return s;
+}
+
+// New game, code revealed: a rising whoosh, noise and a tone sweeping three octaves.
+Signal Zoom()
+{
+    const double duree = 0.50;
+    Signal s = Silence(duree);
+    Bruit bruit(99);
+    FiltreVariable filtre;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / Cadence;
+        const double u = t / duree;
+        const double frequence = 350 * Exp(u * 3.6 * Ln2);
+        const double bosse = Sinus(u / 2); // swells and dies away, like a passing object
+        s[i] = 0.9 * bosse * bosse * filtre.Filtrer(bruit.Suivant(), frequence, 2.5).passeBande;
+    }
+    Partiel ton;
+    ton.duree = duree;
+    ton.frequence = 180;
+    ton.balayage = 3 / duree;
+    ton.amplitude = 0.12;
+    ton.attaque = 0.2;
+    ton.relache = 0.25;
+    AjouterHarmoniques(s, ton, {1, 0.4, 0.2}, 0);
+    Fondre(s, 0.005, 0.02);
+    return s;
+}
+
+// Fallback alert: two plain chimes, a fifth apart.
+Signal Defaut()
+{
+    Signal s = Silence(0.22);
+    Partiel p;
+    p.duree = 0.22;
+    p.frequence = 880; // A5
+    p.attaque = 0.002;
+    p.amortissement = 0.05;
+    AjouterHarmoniques(s, p, {1, 0.15}, 1);
+    p.debut = 0.08;
+    p.duree = 0.14;
+    p.frequence = 1318.51; // E6
+    AjouterHarmoniques(s, p, {1, 0.15}, 1);
+    Fondre(s, 0.001, 0.04);
+    return s;
+}
+
+} // namespace
+
+std::vector<Son> SonsDuJeu()
+{
+    return {
+        {"Pong.wav", Pong()},     {"TuutTuut.wav", TuutTuut()}, {"Chouish.wav", Chouish()},
+        {"Tounc1.wav", Tounc1()}, {"Tounc2.wav", Tounc2()},     {"Cloche.wav", Cloche()},
+        {"Erreur.wav", Erreur()}, {"Bravo.wav", Bravo()},       {"Zoom.wav", Zoom()},
+    };
+}
+
+Son SonParDefaut() { return {"Defaut.wav", Defaut()}; }
+
+} // namespace chromacode::sons

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "calcul.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace chromacode::sons {
+
+// Loudness of a short sound: the ear's frequency weighting of broadcast
+// loudness meters (a +4 dB shelf above ~1.7 kHz and a 38 Hz high-pass), then
+// the mean energy of the 10 ms blocks that lie within 20 dB of the loudest
+// one, so that the silent tail of a decay does not count.
+// Returns a mean square (1 = a full-scale square wave); samples are in [−1, 1].
+inline double EnergieSonore(const std::vector<double> &x, double cadence)
+{
+    struct Biquad {
+        double b0, b1, b2, a1, a2;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double operator()(double x0)
+        {
+            const double y0 = b0 * x0 + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x0, y2 = y1, y1 = y0;
+            return y0;
+        }
+    };
+    const auto tangente = [](double angle) {
+        return Sinus(angle / (2 * Pi)) / Cosinus(angle / (2 * Pi));
+    };
+
+    double k = tangente(Pi * 1681.974450955533 / cadence);
+    double q = 0.7071752369554196;
+    const double vh = DepuisDecibels(3.999843853973347);
+    const double vb = DepuisDecibels(3.999843853973347 * 0.4996667741545416);
+    double a0 = 1 + k / q + k * k;
+    Biquad plateau{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                   2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    k = tangente(Pi * 38.13547087602444 / cadence);
+    q = 0.5003270373238773;
+    a0 = 1 + k / q + k * k;
+    Biquad passeHaut{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+
+    const std::size_t taille = static_cast<std::size_t>(cadence / 100);
+    std::vector<double> blocs;
+    for (std::size_t debut = 0; debut < x.size(); debut += taille) {
+        const std::size_t fin = std::min(x.size(), debut + taille);
+        double somme = 0;
+        for (std::size_t n = debut; n < fin; ++n) {
+            const double y = passeHaut(plateau(x[n]));
+            somme += y * y;
+        }
+        blocs.push_back(somme / static_cast<double>(fin - debut));
+    }
+    if (blocs.empty())
+        return 0;
+    const double seuil = *std::max_element(blocs.begin(), blocs.end()) / 100;
+    double somme = 0;
+    int compte = 0;
+    for (double e : blocs) {
+        if (e >= seuil) {
+            somme += e;
+            ++compte;
+        }
+    }
+    return somme / compte;
+}
+
+} // namespace chromacode::sons
