@@ -101,7 +101,7 @@ Signal Tok(double frequence, double amortissement, double haut, double clair, st
 Signal Tounc1() { return Tok(1150, 0.011, 2.63, 0.25, 7, 0.075); }
 
 // Black key peg: a rounder, lower tonc, without the bright strike.
-Signal Tounc2() { return Tok(520, 0.015, 2.21, 0.04, 13, 0.085); }
+Signal Tounc2() { return Tok(400, 0.016, 2.3, 0.04, 13, 0.085); }
 
 // Try submitted: a small bell, with beating pairs of inharmonic partials.
 Signal Cloche()
@@ -114,7 +114,7 @@ Signal Cloche()
         {1.19, 0, 2.67, 0.325}, {1.70, 0, 1.67, 0.35}, {2.00, 0, 1.46, 0.25}, {2.74, 0, 0.8, 0.2},
         {3.00, 0, 0.8, 0.15}, {3.76, 0, 0.6, 0.1}, {4.07, 0, 0.8, 0.075},
     };
-    const double longueur = 1.1;
+    const double longueur = 1.15;
     const double fondamentale = 1100;
     Signal s = Silence(longueur);
     for (const Mode &m : modes) {
@@ -123,11 +123,11 @@ Signal Cloche()
         p.frequence = fondamentale * m.rapport + m.decalage;
         p.amplitude = m.amplitude;
         p.attaque = 0.001;
-        p.amortissement = longueur * m.duree / 4.5;
+        p.amortissement = longueur * m.duree / 3.2;
         Ajouter(s, p);
     }
     AjouterFrappe(s, 5, 4000, 0.002, 0.3);
-    Fondre(s, 0.001, 0.15);
+    Fondre(s, 0.001, 0.25);
     return s;
 }
 

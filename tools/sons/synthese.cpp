@@ -10,8 +10,8 @@ namespace chromacode::sons {
 
 namespace {
 
-// Loudness every sound is brought to (mean square, −20 dB).
-constexpr double EnergieCible = 0.01;
+// Loudness every sound is brought to (mean square, −18 dB).
+constexpr double EnergieCible = 0.015848931924611134;
 // −1 dBFS.
 constexpr double CreteMaximale = 0.8912509381337456;
 

@@ -1,0 +1,404 @@
+// The generated sound files: format, length, clean edges, loudness,
+// character, and the same bytes on every run.
+#include "calcul.h"
+#include "sonie.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+using namespace chromacode::sons;
+
+namespace {
+
+constexpr int Hz = 44100;
+
+const QStringList NomsDuJeu = {"Pong", "TuutTuut", "Chouish", "Tounc1", "Tounc2",
+                               "Cloche", "Erreur", "Bravo", "Zoom"};
+
+QString Chemin(const QString &nom)
+{
+    if (nom == "Defaut")
+        return QStringLiteral(CHROMACODE_SON_DEFAUT);
+    return QStringLiteral(CHROMACODE_MEDIAS) + '/' + nom + ".wav";
+}
+
+QStringList TousLesNoms() { return NomsDuJeu + QStringList{"Defaut"}; }
+
+struct Wav {
+    QString defaut; // empty when the file is a valid 16-bit PCM mono WAV at 44.1 kHz
+    std::vector<double> x;
+    double ms() const { return 1000.0 * static_cast<double>(x.size()) / Hz; }
+};
+
+std::uint32_t Mot(const QByteArray &o, qsizetype i, int taille)
+{
+    std::uint32_t v = 0;
+    for (int k = 0; k < taille; ++k)
+        v |= std::uint32_t(std::uint8_t(o[i + k])) << (8 * k);
+    return v;
+}
+
+Wav Lire(const QString &chemin)
+{
+    Wav w;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {chemin + " cannot be opened", {}};
+    const QByteArray o = f.readAll();
+    if (o.size() < 12 || o.left(4) != "RIFF" || o.mid(8, 4) != "WAVE")
+        return {"no RIFF/WAVE header", {}};
+    if (Mot(o, 4, 4) != std::uint32_t(o.size() - 8))
+        return {"RIFF size is not the file size − 8", {}};
+    bool format = false;
+    for (qsizetype i = 12; i + 8 <= o.size();) {
+        const QByteArray id = o.mid(i, 4);
+        const std::uint32_t taille = Mot(o, i + 4, 4);
+        const qsizetype corps = i + 8;
+        if (corps + qsizetype(taille) > o.size())
+            return {"chunk " + QString(id) + " runs past the end", {}};
+        if (id == "fmt ") {
+            if (taille < 16 || Mot(o, corps, 2) != 1 || Mot(o, corps + 2, 2) != 1 || Mot(o, corps + 4, 4) != Hz
+                || Mot(o, corps + 8, 4) != 2 * Hz || Mot(o, corps + 12, 2) != 2 || Mot(o, corps + 14, 2) != 16)
+                return {"format is not PCM, mono, 44100 Hz, 16 bits", {}};
+            format = true;
+        } else if (id == "data") {
+            if (!format)
+                return {"data before fmt", {}};
+            if (taille % 2)
+                return {"odd data size", {}};
+            for (qsizetype k = 0; k < qsizetype(taille); k += 2)
+                w.x.push_back(std::int16_t(Mot(o, corps + k, 2)) / 32768.0);
+            return w;
+        }
+        i = corps + taille + (taille & 1);
+    }
+    return {"no data chunk", {}};
+}
+
+double Crete(const std::vector<double> &x)
+{
+    double c = 0;
+    for (double v : x)
+        c = std::max(c, std::fabs(v));
+    return c;
+}
+
+double Db(double amplitude) { return 20 * std::log10(amplitude); }
+
+double SonieDb(const std::vector<double> &x) { return 10 * std::log10(EnergieSonore(x, Hz)); }
+
+// Magnitude spectrum of a Hann-windowed frame of 2^k samples starting at debut.
+std::vector<double> Spectre(const std::vector<double> &x, std::size_t debut, std::size_t taille)
+{
+    std::vector<std::complex<double>> a(taille);
+    for (std::size_t n = 0; n < taille; ++n) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(n) / double(taille));
+        a[n] = debut + n < x.size() ? x[debut + n] * hann : 0.0;
+    }
+    for (std::size_t i = 1, j = 0; i < taille; ++i) {
+        std::size_t bit = taille >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (std::size_t longueur = 2; longueur <= taille; longueur <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(longueur));
+        for (std::size_t i = 0; i < taille; i += longueur) {
+            std::complex<double> wk = 1;
+            for (std::size_t k = 0; k < longueur / 2; ++k, wk *= w) {
+                const auto u = a[i + k], v = a[i + k + longueur / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + longueur / 2] = u - v;
+            }
+        }
+    }
+    std::vector<double> m(taille / 2);
+    for (std::size_t k = 0; k < m.size(); ++k)
+        m[k] = std::abs(a[k]);
+    return m;
+}
+
+// Power in third-octave bands from 100 Hz to 16 kHz, over the whole sound.
+std::vector<double> Bandes(const std::vector<double> &x)
+{
+    constexpr std::size_t taille = 2048;
+    std::vector<double> bandes(23, 0.0);
+    for (std::size_t debut = 0; debut < x.size(); debut += taille / 2) {
+        const auto m = Spectre(x, debut, taille);
+        for (std::size_t k = 1; k < m.size(); ++k) {
+            const double f = double(k) * Hz / taille;
+            const int b = int(std::floor(3 * std::log2(f / 100)));
+            if (b >= 0 && b < int(bandes.size()))
+                bandes[b] += m[k] * m[k];
+        }
+    }
+    return bandes;
+}
+
+double Centroide(const std::vector<double> &x)
+{
+    constexpr std::size_t taille = 2048;
+    double somme = 0, poids = 0;
+    for (std::size_t debut = 0; debut < x.size(); debut += taille / 2) {
+        const auto m = Spectre(x, debut, taille);
+        for (std::size_t k = 1; k < m.size(); ++k) {
+            somme += double(k) * Hz / taille * m[k] * m[k];
+            poids += m[k] * m[k];
+        }
+    }
+    return somme / poids;
+}
+
+// Strongest frequency of the 93 ms starting at debut.
+double Dominante(const std::vector<double> &x, std::size_t debut)
+{
+    constexpr std::size_t taille = 4096;
+    const auto m = Spectre(x, debut, taille);
+    const auto k = std::max_element(m.begin() + 1, m.end()) - m.begin();
+    return double(k) * Hz / taille;
+}
+
+// First sample at a tenth of the peak, and the end of the last 10 ms block
+// within 20 dB of the loudest block.
+std::pair<std::size_t, std::size_t> PartieAudible(const std::vector<double> &x)
+{
+    const double c = Crete(x);
+    const std::size_t debut = std::find_if(x.begin(), x.end(), [c](double v) { return std::fabs(v) >= c / 10; })
+                              - x.begin();
+    constexpr std::size_t bloc = Hz / 100;
+    std::vector<double> energies;
+    for (std::size_t i = 0; i + bloc <= x.size(); i += bloc) {
+        double e = 0;
+        for (std::size_t n = i; n < i + bloc; ++n)
+            e += x[n] * x[n];
+        energies.push_back(e);
+    }
+    const double seuil = *std::max_element(energies.begin(), energies.end()) / 100;
+    std::size_t fin = 0;
+    for (std::size_t b = 0; b < energies.size(); ++b)
+        if (energies[b] >= seuil)
+            fin = (b + 1) * bloc;
+    return {debut, fin};
+}
+
+double Cosinus(const std::vector<double> &a, const std::vector<double> &b)
+{
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += a[i] * b[i];
+        aa += a[i] * a[i];
+        bb += b[i] * b[i];
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+} // namespace
+
+class TestSons : public QObject
+{
+    Q_OBJECT
+
+    QHash<QString, Wav> sons;
+
+    const std::vector<double> &Echantillons(const QString &nom) { return sons[nom].x; }
+
+private slots:
+    void initTestCase()
+    {
+        for (const QString &nom : TousLesNoms())
+            sons.insert(nom, Lire(Chemin(nom)));
+    }
+
+    void calculs_data()
+    {
+        QTest::addColumn<double>("tours");
+        QTest::addColumn<double>("exposant");
+        QTest::newRow("zero") << 0.0 << 0.0;
+        QTest::newRow("first quadrant") << 0.1 << -0.1;
+        QTest::newRow("quarter") << 0.25 << -1.0;
+        QTest::newRow("second quadrant") << 0.3 << -2.5;
+        QTest::newRow("near half") << 0.49 << -7.3;
+        QTest::newRow("half") << 0.5 << 0.35;
+        QTest::newRow("three quarters") << 0.75 << 2.0;
+        QTest::newRow("negative") << -0.37 << -30.0;
+        QTest::newRow("many turns") << 1234.567 << -300.0;
+    }
+
+    // The generator's own sine and exponential agree with the library's.
+    void calculs()
+    {
+        QFETCH(double, tours);
+        QFETCH(double, exposant);
+        QVERIFY(std::fabs(Sinus(tours) - std::sin(2 * M_PI * tours)) < 1e-9);
+        QVERIFY(std::fabs(chromacode::sons::Cosinus(tours) - std::cos(2 * M_PI * tours)) < 1e-9);
+        QVERIFY(std::fabs(Exp(exposant) / std::exp(exposant) - 1) < 1e-13);
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<QString>("nom");
+        for (const QString &nom : TousLesNoms())
+            QTest::newRow(qPrintable(nom)) << nom;
+    }
+
+    void format()
+    {
+        QFETCH(QString, nom);
+        const Wav &w = sons[nom];
+        QVERIFY2(w.defaut.isEmpty(), qPrintable(w.defaut));
+        QVERIFY(!w.x.empty());
+    }
+
+    void duree_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::newRow("Pong") << "Pong" << 150.0 << 400.0;
+        QTest::newRow("TuutTuut") << "TuutTuut" << 200.0 << 400.0;
+        QTest::newRow("Chouish") << "Chouish" << 120.0 << 350.0;
+        // Key-peg ticks follow one another 100 ms apart.
+        QTest::newRow("Tounc1") << "Tounc1" << 40.0 << 90.0;
+        QTest::newRow("Tounc2") << "Tounc2" << 40.0 << 90.0;
+        // The bell is followed by a 1.2 s pause, so is the lost game's motif.
+        QTest::newRow("Cloche") << "Cloche" << 600.0 << 1200.0;
+        QTest::newRow("Erreur") << "Erreur" << 500.0 << 1199.0;
+        QTest::newRow("Bravo") << "Bravo" << 1000.0 << 1500.0;
+        QTest::newRow("Zoom") << "Zoom" << 400.0 << 600.0;
+        QTest::newRow("Defaut") << "Defaut" << 150.0 << 300.0;
+    }
+
+    void duree()
+    {
+        QFETCH(QString, nom);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        const double ms = sons[nom].ms();
+        QVERIFY2(ms >= minimum && ms <= maximum, qPrintable(QString("%1 ms").arg(ms)));
+    }
+
+    void sansClic_data() { format_data(); }
+
+    // Starts and ends at zero, rises and dies away smoothly.
+    void sansClic()
+    {
+        QFETCH(QString, nom);
+        const auto &x = Echantillons(nom);
+        QVERIFY(x.size() > 1000);
+        const double crete = Crete(x);
+        QVERIFY(std::fabs(x.front()) <= 2 / 32768.0);
+        QVERIFY(std::fabs(x.back()) <= 2 / 32768.0);
+        const std::size_t bord = Hz / 1000; // 1 ms
+        double saut = 0;
+        for (std::size_t n = 0; n < bord; ++n) {
+            saut = std::max(saut, std::fabs(x[n + 1] - x[n]));
+            saut = std::max(saut, std::fabs(x[x.size() - 1 - n] - x[x.size() - 2 - n]));
+        }
+        QVERIFY2(saut < 0.35 * crete, qPrintable(QString("step %1 of the peak").arg(saut / crete)));
+        const std::vector<double> queue(x.end() - 5 * bord, x.end());
+        QVERIFY2(Crete(queue) < 0.05 * crete, "still sounding at the end");
+    }
+
+    void crete_data() { format_data(); }
+
+    void crete()
+    {
+        QFETCH(QString, nom);
+        const double db = Db(Crete(Echantillons(nom)));
+        QVERIFY2(db < -1, qPrintable(QString("peak %1 dBFS").arg(db)));
+        QVERIFY2(db > -20, qPrintable(QString("peak %1 dBFS").arg(db)));
+    }
+
+    void sonieCommune()
+    {
+        double plusFaible = 0, plusFort = -200;
+        QString faible, fort;
+        for (const QString &nom : TousLesNoms()) {
+            const double db = SonieDb(Echantillons(nom));
+            if (db < plusFaible)
+                plusFaible = db, faible = nom;
+            if (db > plusFort)
+                plusFort = db, fort = nom;
+        }
+        QVERIFY2(plusFort - plusFaible <= 1.5,
+                 qPrintable(QString("%1 at %2 dB, %3 at %4 dB").arg(faible).arg(plusFaible).arg(fort).arg(plusFort)));
+    }
+
+    // No two sounds have both a similar length and a similar spectrum.
+    void distincts()
+    {
+        const QStringList noms = TousLesNoms();
+        for (qsizetype i = 0; i < noms.size(); ++i) {
+            for (qsizetype j = i + 1; j < noms.size(); ++j) {
+                const Wav &a = sons[noms[i]], &b = sons[noms[j]];
+                const double rapport = std::max(a.ms(), b.ms()) / std::min(a.ms(), b.ms());
+                const double ressemblance = Cosinus(Bandes(a.x), Bandes(b.x));
+                QVERIFY2(rapport > 1.25 || ressemblance < 0.8,
+                         qPrintable(QString("%1 and %2: lengths ×%3, spectra %4 alike")
+                                        .arg(noms[i], noms[j]).arg(rapport).arg(ressemblance)));
+            }
+        }
+    }
+
+    void evolution_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("monte");
+        QTest::newRow("won game rises") << "Bravo" << true;
+        QTest::newRow("new game sweeps up") << "Zoom" << true;
+        QTest::newRow("lost game falls") << "Erreur" << false;
+    }
+
+    // Compares the strongest pitch as the sound starts and as it fades.
+    void evolution()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, monte);
+        const auto &x = Echantillons(nom);
+        const auto [debut, fin] = PartieAudible(x);
+        QVERIFY(fin > debut + 8192);
+        const double avant = Dominante(x, debut);
+        const double apres = Dominante(x, fin - 4096);
+        const QString message = QString("%1 Hz, then %2 Hz").arg(avant).arg(apres);
+        if (monte)
+            QVERIFY2(apres > 1.3 * avant, qPrintable(message));
+        else
+            QVERIFY2(apres < avant / 1.3, qPrintable(message));
+    }
+
+    // The black key peg's tick is the darker of the two.
+    void tounc2PlusSombre()
+    {
+        const double clair = Centroide(Echantillons("Tounc1"));
+        const double sombre = Centroide(Echantillons("Tounc2"));
+        QVERIFY2(sombre < 0.7 * clair, qPrintable(QString("%1 Hz against %2 Hz").arg(sombre).arg(clair)));
+        QVERIFY(Dominante(Echantillons("Tounc2"), 0) < Dominante(Echantillons("Tounc1"), 0) / 1.5);
+    }
+
+    void memesOctets()
+    {
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        QProcess generateur;
+        generateur.start(QStringLiteral(CHROMACODE_GENERATEUR_SONS), {dossier.path()});
+        QVERIFY(generateur.waitForFinished(60000));
+        QCOMPARE(generateur.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(generateur.exitCode(), 0);
+        for (const QString &nom : TousLesNoms()) {
+            QFile construit(Chemin(nom)), refait(dossier.filePath(nom + ".wav"));
+            QVERIFY(construit.open(QIODevice::ReadOnly));
+            QVERIFY2(refait.open(QIODevice::ReadOnly), qPrintable(nom));
+            QVERIFY2(construit.readAll() == refait.readAll(), qPrintable(nom));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSons)
+#include "tst_sons.moc"
