@@ -1,0 +1,30 @@
+// Chromacode: the program entry. Creates the board window, then the
+// information window, and runs the event loop until the board is closed.
+#include "aproposweb.h"
+#include "plateau.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace chromacode;
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // Closing the board window ends the program, whatever else is open.
+    application.setQuitOnLastWindowClosed(false);
+
+    // The platform's own texts (key names in menus, box buttons) in French.
+    QTranslator traduction;
+    if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&traduction);
+
+    TForm1 fenetrePlateau;
+    TForm2 fenetreInfos;
+    Form2 = &fenetreInfos;
+
+    fenetrePlateau.show();
+    return application.exec();
+}

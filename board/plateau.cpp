@@ -1,0 +1,469 @@
+#include "plateau.h"
+
+#include "aproposweb.h"
+#include "art.h"
+#include "erreur.h"
+#include "etiquette.h"
+#include "geometrie.h"
+#include "groupe.h"
+#include "menus.h"
+#include "sons.h"
+#include "textes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace chromacode {
+
+namespace g = geometrie;
+
+namespace {
+
+const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");
+
+QRect VersQt(const g::Rect &r)
+{
+    return {r.x, r.y, r.w, r.h};
+}
+
+QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight graisse = QFont::Normal)
+{
+    QFont police;
+    police.setFamilies(familles);
+    police.setPixelSize(hauteurPixels);
+    police.setWeight(graisse);
+    police.setStyleHint(QFont::SansSerif);
+    return police;
+}
+
+TImage *Image(QWidget *parent, const g::Rect &place)
+{
+    auto *image = new TImage(parent);
+    image->setGeometry(VersQt(place));
+    return image;
+}
+
+} // namespace
+
+TForm1::TForm1(Environnement environnement)
+    : environnement_(std::move(environnement)), Jeu(environnement_.horloge)
+{
+    sons_ = environnement_.sons;
+    if (!sons_) {
+        sonsPropres_ = std::make_unique<LecteurSdl>();
+        sons_ = sonsPropres_.get();
+    }
+    CreerDisposition();
+    // A failure during creation is reported before the window shows; the
+    // window then opens as its layout gives it.
+    Protege([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreerDisposition()
+{
+    setWindowTitle(QStringLiteral("Chromacode"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/icone-32.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(Police({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")}, 11));
+
+    facteur_ = environnement_.facteur > 0 ? environnement_.facteur
+                                          : FacteurPourRatio(screen() ? screen()->devicePixelRatio() : 1.0);
+    const ArtPlateau art = ChargerArt(facteur_);
+
+    auto *zone = new QWidget(this);
+    zone->setFixedSize(388, 527);
+    setCentralWidget(zone);
+
+    ImagePlateauBas = Image(zone, g::PlateauBas);
+    ImagePlateauBas->SetPicture(art.plateauBas);
+    ImagePlateauBas->setMouseTracking(true);
+
+    ImagePlateauHaut = Image(zone, g::PlateauHaut);
+    ImagePlateauHaut->SetPicture(art.plateauHaut);
+
+    Compteur = new TLabel(QStringLiteral("10"), zone);
+    Compteur->setGeometry(340, 216, 41, 41);
+    Compteur->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Compteur->setFont(Police({QStringLiteral("Arial Black"), QStringLiteral("Lato Black"), QStringLiteral("Lato")},
+                             32, QFont::Black));
+    Compteur->setEnabled(false);
+
+    ImageBoutons = Image(zone, {37, 104, 204, 24});
+    ImageBoutons->SetPicture(art.planche);
+    ImageBoutons->hide();
+
+    CarreRouge = Image(zone, {g::Palette.x, g::Palette.y, g::TailleCarreRouge, g::TailleCarreRouge});
+    CarreRouge->SetPicture(art.carreRouge);
+    CarreRouge->SetTransparent(true);
+    CarreRouge->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    ImagePions = Image(zone, g::Palette);
+    ImagePions->SetTransparent(true);
+    ImagePions->setCursor(Qt::PointingHandCursor);
+
+    Label4 = new TLabel(QStringLiteral("Essai n°"), zone);
+    Label4->setFont(Police({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 13));
+    Label4->move(286, 232);
+    Label4->adjustSize();
+    Label4->setEnabled(false);
+
+    ImageCapot = Image(zone, {71, 136, g::LargeurCapot, g::HauteurCapot});
+    ImageCapot->SetPicture(art.capot);
+    ImageCapot->SetTransparent(true);
+    ImageCapot->hide();
+
+    BoutonOK = new QPushButton(QStringLiteral("Valider"), zone);
+    BoutonOK->setGeometry(317, 496, 65, 25);
+
+    Niveau = new TRadioGroup(QStringLiteral("Niveau"),
+                             {QStringLiteral("Novice"), QStringLiteral("Expert"), QStringLiteral("Commando")}, zone);
+    Niveau->setGeometry(285, 24, 97, 65);
+
+    BoutonEffacer = new QPushButton(QStringLiteral("Effacer"), zone);
+    BoutonEffacer->setGeometry(317, 466, 65, 25);
+
+    for (QPushButton *bouton : {BoutonOK, BoutonEffacer})
+        bouton->setAutoDefault(false);
+    setTabOrder(BoutonOK, Niveau->Element(0));
+    setTabOrder(Niveau->Element(0), Niveau->Element(1));
+    setTabOrder(Niveau->Element(1), Niveau->Element(2));
+    setTabOrder(Niveau->Element(2), BoutonEffacer);
+    BoutonOK->setFocus();
+
+    MainMenu1 = menuBar();
+    Jeux1 = MainMenu1->addMenu(QStringLiteral("Jeux"));
+    NouvellePartie = Jeux1->addAction(QStringLiteral("Nouvelle partie..."));
+    NouvellePartie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Quitter = Jeux1->addAction(QStringLiteral("Quitter"));
+    Quitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Aide1 = MainMenu1->addMenu(QStringLiteral("Aide"));
+    Commentjouer1 = Aide1->addAction(QStringLiteral("Comment jouer..."));
+    Commentjouer1->setShortcut(QKeySequence(Qt::Key_F1));
+    AproposdeChromacode1 = Aide1->addAction(QStringLiteral("A propos de Chromacode..."));
+    AproposdeChromacode1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    for (QAction *action : {NouvellePartie, Quitter, Commentjouer1, AproposdeChromacode1}) {
+        // The commands also act while the information window is active.
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        addAction(action);
+    }
+    AttribuerTouchesAcces(MainMenu1);
+
+    // The timer only runs inside a pause; nothing wakes the program when idle.
+    Timer = new QTimer(this);
+    Timer->setTimerType(Qt::PreciseTimer);
+    Timer->setInterval(1000);
+
+    connect(NouvellePartie, &QAction::triggered, this, [this] { Protege([this] { NouvellePartieClick(); }); });
+    connect(Quitter, &QAction::triggered, this, &TForm1::QuitterClick);
+    connect(Commentjouer1, &QAction::triggered, this, &TForm1::Commentjouer1Click);
+    connect(AproposdeChromacode1, &QAction::triggered, this, &TForm1::AproposdeChromacode1Click);
+    connect(ImagePions, &TImage::MouseDown, this, &TForm1::ImagePionsMouseDown);
+    connect(ImagePlateauBas, &TImage::MouseDown, this, &TForm1::ImagePlateauBasMouseDown);
+    connect(ImagePlateauHaut, &TImage::MouseDown, this, &TForm1::ImagePlateauBasMouseDown);
+    connect(ImagePlateauBas, &TImage::MouseMove, this, &TForm1::ImagePlateauBasMouseMove);
+    connect(BoutonOK, &QPushButton::clicked, this, [this] { Protege([this] { BoutonOKClick(); }); });
+    connect(BoutonEffacer, &QPushButton::clicked, this, &TForm1::BoutonEffacerClick);
+    connect(Niveau, &TRadioGroup::Click, this, [this] { Protege([this] { NiveauClick(); }); });
+    connect(Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
+
+    // Fixed size: the client area below the menu bar, not resizable.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::FormCreate()
+{
+    NumeroVersion = QStringLiteral("1.7");
+    RepertoireProgramme = environnement_.repertoireProgramme.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                       : environnement_.repertoireProgramme;
+    if (!RepertoireProgramme.endsWith(QLatin1Char('/')))
+        RepertoireProgramme += QLatin1Char('/');
+    RepertoireMedias = RepertoireProgramme + QStringLiteral("Medias/");
+    setWindowTitle(QStringLiteral("Chromacode - Version ") + NumeroVersion);
+    PreparerArt();
+    NouvellePartieClick();
+}
+
+void TForm1::PreparerArt()
+{
+    PlateauHautTravail = TBitmap(ImagePlateauHaut->width(), ImagePlateauHaut->height(), facteur_);
+    PlateauBasVierge = TBitmap(ImagePlateauBas->width(), ImagePlateauBas->height(), facteur_);
+    PlateauBasVierge.Draw(0, 0, ImagePlateauBas->Picture());
+
+    const TBitmap &planche = ImageBoutons->Picture();
+    const QRect plein(0, 0, g::TaillePion, g::TaillePion);
+    for (int i = 0; i < NombreCouleurs; ++i) {
+        Pions[i] = TBitmap(g::TaillePion, g::TaillePion, facteur_);
+        Pions[i].CopyRect(plein, planche, VersQt(g::SourcePion(i)));
+        Pions[i].SetTransparent(true);
+    }
+    const QRect fiche(0, 0, g::TailleFiche, g::TailleFiche);
+    FicheBlanche = TBitmap(g::TailleFiche, g::TailleFiche, facteur_);
+    FicheBlanche.CopyRect(fiche, planche, VersQt(g::SourceFicheBlanche));
+    FicheBlanche.SetTransparent(true);
+    FicheNoire = TBitmap(g::TailleFiche, g::TailleFiche, facteur_);
+    FicheNoire.CopyRect(fiche, planche, VersQt(g::SourceFicheNoire));
+    FicheNoire.SetTransparent(true);
+
+    DessinerPalette();
+}
+
+void TForm1::DessinerPalette()
+{
+    TBitmap palette(g::Palette.w, g::Palette.h, facteur_);
+    palette.FillRect(QRect(0, 0, g::Palette.w, g::Palette.h), ImagePions->palette().color(QPalette::Window));
+    for (int i = 0; i < NombreCouleurs; ++i) {
+        const g::Point p = g::PositionPalette(i);
+        palette.Draw(p.x, p.y, Pions[i]);
+    }
+    ImagePions->SetPicture(palette);
+}
+
+void TForm1::JouerSon(const QString &nom)
+{
+    sons_->Jouer(RepertoireMedias + nom);
+}
+
+void TForm1::AfficherCompteur()
+{
+    Compteur->setText((QStringLiteral("00") + QString::number(Jeu.Rangee + 1)).right(2));
+}
+
+void TForm1::DessinerCombinaison()
+{
+    PlateauHautTravail.LoadFromFile(RepertoireMedias + PlateauHautFichier,
+                                    QSize(g::PlateauHaut.w, g::PlateauHaut.h));
+    for (int k = 1; k <= NombreTrous; ++k) {
+        const int d = Jeu.Combinaison[k - 1] - '0';
+        if (d < Trou) {
+            const g::Point p = g::PositionCode(k);
+            PlateauHautTravail.Draw(p.x, p.y, Pions[d]);
+        }
+    }
+}
+
+void TForm1::NouvellePartieClick()
+{
+    // A check waiting in a pause ends at once: nothing of it reaches the new game.
+    ++numeroPartie_;
+    for (QEventLoop *boucle : pauses_)
+        boucle->exit();
+
+    JouerSon(QStringLiteral("Zoom.wav"));
+    Jeu.TirerCombinaison(Niveau->ItemIndex());
+    DessinerCombinaison();
+    Jeu.ViderRangee(0);
+    AfficherCompteur();
+    if (!QFileInfo(RepertoireProgramme + QStringLiteral("Test.txt")).isFile())
+        PlateauHautTravail.Draw(g::PositionCapot.x, g::PositionCapot.y, ImageCapot->Picture());
+    ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
+    ImagePlateauBas->Draw(0, 0, PlateauBasVierge);
+    BoutonOK->setEnabled(true);
+    BoutonEffacer->setEnabled(true);
+    Jeu.PartieFinie = false;
+}
+
+void TForm1::NiveauClick()
+{
+    NouvellePartieClick();
+}
+
+bool TForm1::SurTrouCourant(int x, int y) const
+{
+    const g::Case trou = g::TestTrou(x, y);
+    return trou.dansColonne && trou.rangee == Jeu.Rangee && !Jeu.PartieFinie && !VerificationEnCours();
+}
+
+void TForm1::ImagePionsMouseDown(QObject *, TMouseButton, int, int Y)
+{
+    // Presses that reach the palette from outside it, while the left button
+    // is held, pick nothing.
+    if (Y < 0 || Y >= g::Palette.h)
+        return;
+    const int i = g::CouleurPalette(Y);
+    if (i != Jeu.CouleurChoisie)
+        JouerSon(QStringLiteral("Pong.wav"));
+    Jeu.CouleurChoisie = i;
+    const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
+    CarreRouge->move(p.x, p.y);
+}
+
+void TForm1::ImagePlateauBasMouseMove(QObject *, int X, int Y)
+{
+    ImagePlateauBas->setCursor(SurTrouCourant(X, Y) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TForm1::ImagePlateauBasMouseDown(QObject *Sender, TMouseButton Button, int X, int Y)
+{
+    // The upper board takes no pegs.
+    const bool surTrou = Sender == ImagePlateauBas && SurTrouCourant(X, Y);
+    const int c = g::TestTrou(X, Y).colonne;
+    if (surTrou && Button == TMouseButton::mbLeft) {
+        const g::Point p = g::PositionPion(c, Jeu.Rangee);
+        ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
+        JouerSon(QStringLiteral("Tounc1.wav"));
+        Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
+    } else if (surTrou && Button == TMouseButton::mbRight) {
+        JouerSon(QStringLiteral("Chouish.wav"));
+        const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
+        ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
+        Jeu.Essais[Jeu.Rangee][c] = Trou;
+    } else {
+        JouerSon(QStringLiteral("TuutTuut.wav"));
+    }
+}
+
+void TForm1::BoutonEffacerClick()
+{
+    JouerSon(QStringLiteral("Chouish.wav"));
+    const QRect rangee = VersQt(g::RectangleRangee(Jeu.Rangee));
+    ImagePlateauBas->CopyRect(rangee, PlateauBasVierge, rangee);
+    Jeu.ViderRangee(Jeu.Rangee);
+}
+
+void TForm1::BoutonOKClick()
+{
+    BoutonOK->setEnabled(false);
+    BoutonEffacer->setEnabled(false);
+    ++verifications_;
+    const int partie = numeroPartie_;
+    const auto abandonnee = [this, partie] { return partie != numeroPartie_; };
+    // Ends the check; a close asked for meanwhile takes effect now.
+    const auto terminer = [this] {
+        if (--verifications_ == 0 && fermetureDemandee_)
+            QTimer::singleShot(0, this, &TForm1::close);
+    };
+
+    try {
+        JouerSon(QStringLiteral("Cloche.wav"));
+        Jeu.EvaluerEssai();
+        Jeu.MelangerReponse();
+        Pause(1200);
+        if (abandonnee())
+            return terminer();
+        for (int k = 1; k <= NombreTrous; ++k) {
+            const char fiche = Jeu.Reponse[k - 1];
+            if (fiche == '0')
+                continue;
+            JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
+            const g::Point p = g::PositionFiche(k, Jeu.Rangee);
+            ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
+            Pause(100 * int(Jeu.generateur.Random(3) + 1));
+            if (abandonnee())
+                return terminer();
+        }
+        switch (Jeu.Conclure()) {
+        case Issue::Gagne:
+            Pause(500);
+            if (abandonnee())
+                return terminer();
+            JouerSon(QStringLiteral("Zoom.wav"));
+            Pause(250);
+            if (abandonnee())
+                return terminer();
+            JouerSon(QStringLiteral("Bravo.wav"));
+            DessinerCombinaison();
+            ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
+            BoutonOK->setEnabled(false);
+            BoutonEffacer->setEnabled(false);
+            break;
+        case Issue::Perdu:
+            Pause(250);
+            if (abandonnee())
+                return terminer();
+            JouerSon(QStringLiteral("Erreur.wav"));
+            Pause(1200);
+            if (abandonnee())
+                return terminer();
+            JouerSon(QStringLiteral("Zoom.wav"));
+            DessinerCombinaison();
+            ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
+            BoutonOK->setEnabled(false);
+            BoutonEffacer->setEnabled(false);
+            break;
+        case Issue::RangeeSuivante:
+            AfficherCompteur();
+            break;
+        }
+        if (!Jeu.PartieFinie) {
+            BoutonOK->setEnabled(true);
+            BoutonEffacer->setEnabled(true);
+        }
+    } catch (...) {
+        terminer();
+        throw;
+    }
+    terminer();
+}
+
+void TForm1::Pause(int d)
+{
+    if (environnement_.surPause)
+        environnement_.surPause(d);
+    DelaiEcoule = false;
+    Timer->setInterval(d);
+    Timer->start();
+    // Sleeps on the event queue until the tick, handling every event meanwhile;
+    // a new game ends the wait early.
+    QEventLoop boucle;
+    pauses_.push_back(&boucle);
+    const int partie = numeroPartie_;
+    while (!DelaiEcoule && partie == numeroPartie_) {
+        // The application is ending: no more events will come to end the wait.
+        if (boucle.exec() < 0)
+            break;
+    }
+    pauses_.pop_back();
+    Timer->stop();
+}
+
+void TForm1::TimerTimer()
+{
+    DelaiEcoule = true;
+    if (!pauses_.empty())
+        pauses_.back()->exit();
+}
+
+void TForm1::QuitterClick()
+{
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // A check runs to its end, on the screen, before the program ends.
+    if (VerificationEnCours()) {
+        fermetureDemandee_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::Commentjouer1Click()
+{
+    if (Form2)
+        Form2->Afficher(QStringLiteral("Chromacode - Version ") + NumeroVersion, LignesRegles(), true);
+}
+
+void TForm1::AproposdeChromacode1Click()
+{
+    if (Form2)
+        Form2->Afficher(QStringLiteral("Chromacode - Version ") + NumeroVersion, LignesApropos(), false);
+}
+
+} // namespace chromacode

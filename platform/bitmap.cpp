@@ -1,0 +1,144 @@
+#include "bitmap.h"
+
+#include "erreur.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace chromacode {
+
+namespace {
+
+// Larger files are no picture of a board; refusing them keeps memory bounded.
+constexpr qint64 TailleFichierMax = 64 * 1024 * 1024;
+
+QImage LireBmp(const QString &chemin, bool *ouvert)
+{
+    *ouvert = false;
+    QFile fichier(chemin);
+    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
+        return {};
+    *ouvert = true;
+    if (fichier.size() > TailleFichierMax)
+        return {};
+    QImage image;
+    image.loadFromData(fichier.readAll(), "BMP");
+    return image;
+}
+
+// The high-density rendering beside a picture: "name@2x.bmp" for "name.bmp".
+QString CheminDense(const QString &chemin, int facteur)
+{
+    const int point = chemin.lastIndexOf(QLatin1Char('.'));
+    const int separateur = chemin.lastIndexOf(QLatin1Char('/'));
+    const QString suffixe = QStringLiteral("@%1x").arg(facteur);
+    if (point <= separateur)
+        return chemin + suffixe;
+    return chemin.left(point) + suffixe + chemin.mid(point);
+}
+
+} // namespace
+
+TBitmap::TBitmap(int largeur, int hauteur, int facteur)
+    : image_(largeur * facteur, hauteur * facteur, QImage::Format_RGB32),
+      largeur_(largeur), hauteur_(hauteur), facteur_(facteur)
+{
+    image_.setDevicePixelRatio(facteur);
+    image_.fill(Qt::white);
+}
+
+TBitmap::TBitmap(const QImage &image)
+    : image_(image.convertToFormat(QImage::Format_RGB32)),
+      facteur_(qMax(1, qRound(image.devicePixelRatio())))
+{
+    image_.setDevicePixelRatio(facteur_);
+    largeur_ = image_.width() / facteur_;
+    hauteur_ = image_.height() / facteur_;
+}
+
+void TBitmap::SetTransparent(bool transparent)
+{
+    transparent_ = transparent;
+    masque_ = QImage();
+}
+
+QRgb TBitmap::TransparentColor() const
+{
+    return image_.pixel(0, image_.height() - 1);
+}
+
+void TBitmap::LoadFromFile(const QString &chemin, QSize tailleAttendue)
+{
+    bool ouvert = false;
+    const QImage simple = LireBmp(chemin, &ouvert);
+    if (!ouvert)
+        throw EErreur(MessageOuvertureImpossible(chemin));
+    if (simple.isNull() || (tailleAttendue.isValid() && simple.size() != tailleAttendue))
+        throw EErreur(MessageImageIncorrecte());
+
+    QImage image;
+    if (facteur_ > 1) {
+        bool denseOuvert = false;
+        image = LireBmp(CheminDense(chemin, facteur_), &denseOuvert);
+        if (image.size() != simple.size() * facteur_)
+            image = simple.scaled(simple.size() * facteur_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    } else {
+        image = simple;
+    }
+    image_ = image.convertToFormat(QImage::Format_RGB32);
+    image_.setDevicePixelRatio(facteur_);
+    largeur_ = simple.width();
+    hauteur_ = simple.height();
+    modifie();
+}
+
+void TBitmap::Draw(int x, int y, const TBitmap &source)
+{
+    QPainter peintre(&image_);
+    peintre.drawImage(QPoint(x, y), source.Affichage());
+    modifie();
+}
+
+void TBitmap::CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine)
+{
+    QPainter peintre(&image_);
+    peintre.setCompositionMode(QPainter::CompositionMode_Source);
+    const int f = source.facteur_;
+    peintre.drawImage(QRectF(destination), source.image_,
+                      QRectF(origine.x() * f, origine.y() * f, origine.width() * f, origine.height() * f));
+    modifie();
+}
+
+void TBitmap::FillRect(const QRect &rectangle, const QColor &couleur)
+{
+    QPainter peintre(&image_);
+    peintre.setCompositionMode(QPainter::CompositionMode_Source);
+    peintre.fillRect(rectangle, couleur);
+    modifie();
+}
+
+const QImage &TBitmap::Affichage() const
+{
+    if (!transparent_)
+        return image_;
+    if (masque_.isNull()) {
+        masque_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRgb cle = TransparentColor() | 0xff000000u;
+        for (int y = 0; y < masque_.height(); ++y) {
+            auto *ligne = reinterpret_cast<QRgb *>(masque_.scanLine(y));
+            for (int x = 0; x < masque_.width(); ++x) {
+                if (ligne[x] == cle)
+                    ligne[x] = 0;
+            }
+        }
+    }
+    return masque_;
+}
+
+void TBitmap::modifie()
+{
+    masque_ = QImage();
+}
+
+} // namespace chromacode

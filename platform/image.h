@@ -1,0 +1,45 @@
+#pragma once
+
+#include "bitmap.h"
+
+#include <QWidget>
+
+namespace chromacode {
+
+enum class TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+// A picture control: holds a bitmap and repaints from it, so whatever is
+// drawn into it stays until something is drawn over it. Presses and moves
+// arrive in the picture's own logical pixels.
+class TImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    TBitmap &Picture() { return bitmap_; }
+    const TBitmap &Picture() const { return bitmap_; }
+    void SetPicture(const TBitmap &bitmap);
+
+    // A transparent picture shows its bitmap without the key colour.
+    void SetTransparent(bool transparent);
+
+    // Canvas operations: change the bitmap and repaint only what changed.
+    void Draw(int x, int y, const TBitmap &source);
+    void CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine);
+
+signals:
+    void MouseDown(QObject *sender, TMouseButton bouton, int x, int y);
+    void MouseMove(QObject *sender, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    TBitmap bitmap_;
+};
+
+} // namespace chromacode

@@ -1,0 +1,284 @@
+// The board window as it opens: layout, menus, palette, and start-up failures.
+#include "banc.h"
+#include "erreur.h"
+#include "etiquette.h"
+#include "groupe.h"
+#include "menus.h"
+#include "outils.h"
+
+#include <QAction>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace chromacode;
+namespace g = chromacode::geometrie;
+
+class TestDisposition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QCoreApplication::installTranslator(&traduction);
+    }
+
+    void controles_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("lower board") << "ImagePlateauBas" << QRect(4, 80, 273, 444);
+        QTest::newRow("upper board") << "ImagePlateauHaut" << QRect(4, 4, 273, 76);
+        QTest::newRow("counter") << "Compteur" << QRect(340, 216, 41, 41);
+        QTest::newRow("red square") << "CarreRouge" << QRect(282, 354, 30, 30);
+        QTest::newRow("palette") << "ImagePions" << QRect(282, 354, 30, 168);
+        QTest::newRow("Valider") << "BoutonOK" << QRect(317, 496, 65, 25);
+        QTest::newRow("level") << "Niveau" << QRect(285, 24, 97, 65);
+        QTest::newRow("Effacer") << "BoutonEffacer" << QRect(317, 466, 65, 25);
+    }
+
+    void controles()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QRect, place);
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        const QHash<QString, QWidget *> controles{
+            {"ImagePlateauBas", f.ImagePlateauBas}, {"ImagePlateauHaut", f.ImagePlateauHaut},
+            {"Compteur", f.Compteur}, {"CarreRouge", f.CarreRouge}, {"ImagePions", f.ImagePions},
+            {"BoutonOK", f.BoutonOK}, {"Niveau", f.Niveau}, {"BoutonEffacer", f.BoutonEffacer}};
+        QCOMPARE(controles.value(nom)->geometry(), place);
+    }
+
+    void etatApresDemarrage()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Chromacode - Version 1.7"));
+        QCOMPARE(f.centralWidget()->size(), QSize(388, 527));
+        QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
+        QVERIFY(f.BoutonOK->isEnabled());
+        QVERIFY(f.BoutonEffacer->isEnabled());
+        QVERIFY(!f.Compteur->isEnabled());
+        QVERIFY(!f.Label4->isEnabled());
+        QCOMPARE(f.Label4->text(), QStringLiteral("Essai n°"));
+        QCOMPARE(f.Niveau->ItemIndex(), 0);
+        QVERIFY(!f.Jeu.PartieFinie);
+        QCOMPARE(f.Jeu.Rangee, 0);
+        QVERIFY(CombinaisonValide(f.Jeu.Combinaison, Novice));
+        QCOMPARE(f.RepertoireMedias, banc.dossier.path() + "/Medias/");
+        QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
+        QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!f.windowIcon().isNull());
+        // The lower board is clean and the cover hides the code slots.
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
+        TBitmap couvert(g::PlateauHaut.w, g::PlateauHaut.h);
+        couvert.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
+        couvert.Draw(g::PositionCapot.x, g::PositionCapot.y, f.ImageCapot->Picture());
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), couvert.Image());
+    }
+
+    void menus()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        QCOMPARE(f.Jeux1->title(), QStringLiteral("&Jeux"));
+        QCOMPARE(f.Aide1->title(), QStringLiteral("&Aide"));
+        struct Attendu { QAction *action; const char *texte; const char *raccourci; };
+        const Attendu attendus[] = {
+            {f.NouvellePartie, "&Nouvelle partie...", "Ctrl+N"},
+            {f.Quitter, "&Quitter", "Ctrl+Q"},
+            {f.Commentjouer1, "&Comment jouer...", "F1"},
+            {f.AproposdeChromacode1, "&A propos de Chromacode...", "Maj+F1"},
+        };
+        for (const Attendu &a : attendus) {
+            QCOMPARE(a.action->text(), QString::fromUtf8(a.texte));
+            QCOMPARE(a.action->shortcut().toString(QKeySequence::NativeText), QString::fromUtf8(a.raccourci));
+            QCOMPARE(a.action->shortcutContext(), Qt::ApplicationShortcut);
+            QVERIFY(a.action->isEnabled());
+        }
+        QCOMPARE(f.Jeux1->actions().size(), 2);
+        QCOMPARE(f.Aide1->actions().size(), 2);
+    }
+
+    void touchesAcces_data()
+    {
+        QTest::addColumn<QStringList>("libelles");
+        QTest::addColumn<QStringList>("marques");
+        QTest::newRow("first letters") << QStringList{"Jeux", "Aide"} << QStringList{"&Jeux", "&Aide"};
+        QTest::newRow("taken letter skipped") << QStringList{"Comment", "Copier"} << QStringList{"&Comment", "C&opier"};
+        QTest::newRow("case does not matter") << QStringList{"abc", "Ab"} << QStringList{"&abc", "A&b"};
+        QTest::newRow("ampersand kept literal") << QStringList{"R&D"} << QStringList{"&R&&D"};
+    }
+
+    void touchesAcces()
+    {
+        QFETCH(QStringList, libelles);
+        QFETCH(QStringList, marques);
+        QCOMPARE(AttribuerTouchesAcces(libelles), marques);
+    }
+
+    void raccourcisAtteignentLeursCommandes()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(QApplication::focusWidget(), f.BoutonOK);
+        banc.sons.vider();
+        f.Jeu.Rangee = 3;
+        QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
+        QCOMPARE(f.Jeu.Rangee, 0);
+        int regles = 0, apropos = 0;
+        connect(f.Commentjouer1, &QAction::triggered, this, [&] { ++regles; });
+        connect(f.AproposdeChromacode1, &QAction::triggered, this, [&] { ++apropos; });
+        QTest::keyClick(&f, Qt::Key_F1);
+        QTest::keyClick(&f, Qt::Key_F1, Qt::ShiftModifier);
+        QCOMPARE(regles, 1);
+        QCOMPARE(apropos, 1);
+        int fermetures = 0;
+        f.installEventFilter(this);
+        compteurFermetures = &fermetures;
+        QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(fermetures, 1);
+        compteurFermetures = nullptr;
+    }
+
+    void palette()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        const QImage vue = f.centralWidget()->grab().toImage();
+        const QColor fond = f.palette().color(QPalette::Window);
+        for (int y = g::Palette.y; y < g::Palette.y + g::Palette.h; ++y)
+            for (int x = g::Palette.x; x < g::Palette.x + g::Palette.w; ++x)
+                QVERIFY2(vue.pixelColor(x, y) != QColor(0, 255, 255), "cyan shows");
+        // Each peg of the palette is its sprite on the window's colour, in colour order.
+        for (int i = 0; i < NombreCouleurs; ++i) {
+            const g::Point p = g::PositionPalette(i);
+            const QImage pion = f.Pions[i].Affichage();
+            for (int y = 0; y < g::TaillePion; ++y)
+                for (int x = 0; x < g::TaillePion; ++x) {
+                    const QColor vu = vue.pixelColor(g::Palette.x + p.x + x, g::Palette.y + p.y + y);
+                    if (qAlpha(pion.pixel(x, y)))
+                        QCOMPARE(vu, QColor(pion.pixel(x, y)));
+                    else if (i > 0)
+                        QCOMPARE(vu, fond);
+                }
+        }
+        // The red square frames the first peg: red on its left, top, right and bottom edges.
+        const QColor rouge(255, 0, 0);
+        for (int t = 2; t < 28; ++t) {
+            QCOMPARE(vue.pixelColor(282, 354 + t), rouge);
+            QCOMPARE(vue.pixelColor(282 + 29, 354 + t), rouge);
+            QCOMPARE(vue.pixelColor(282 + t, 354), rouge);
+            QCOMPARE(vue.pixelColor(282 + t, 354 + 29), rouge);
+        }
+        QCOMPARE(vue.pixelColor(282, 354 + 28 + 14), fond);
+    }
+
+    void echecAuDemarrage_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << false << "Impossible d'ouvrir le fichier %1PlateauHaut.bmp.";
+        QTest::newRow("not a bitmap") << QByteArray("\x89PNG\r\n\x1a\n not really") << true
+                                      << "Image bitmap incorrecte.";
+        QTest::newRow("empty") << QByteArray() << true << "Image bitmap incorrecte.";
+    }
+
+    void echecAuDemarrage()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, present);
+        QFETCH(QString, message);
+        QStringList boites;
+        DefinirRapporteurErreurs([&](const QString &titre, const QString &texte) { boites << titre << texte; });
+        QTemporaryDir dossier;
+        QDir(dossier.path()).mkdir("Medias");
+        if (present) {
+            QFile fichier(dossier.path() + "/Medias/PlateauHaut.bmp");
+            fichier.open(QIODevice::WriteOnly);
+            fichier.write(contenu);
+        }
+        SonsEnregistres sons;
+        Environnement environnement;
+        environnement.sons = &sons;
+        environnement.repertoireProgramme = dossier.path();
+        environnement.facteur = 1;
+        TForm1 f(environnement);
+        DefinirRapporteurErreurs({});
+
+        QCOMPARE(boites, (QStringList{"tst_disposition", message.arg(dossier.path() + "/Medias/")}));
+        QCOMPARE(sons.noms, QStringList{"Zoom.wav"});
+        // The window keeps what its layout gives it, with the palette drawn.
+        QCOMPARE(f.windowTitle(), QStringLiteral("Chromacode - Version 1.7"));
+        QCOMPARE(f.Compteur->text(), QStringLiteral("10"));
+        QVERIFY(f.BoutonOK->isEnabled());
+        QVERIFY(f.BoutonEffacer->isEnabled());
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
+        QVERIFY(!f.ImagePions->Picture().IsEmpty());
+        QVERIFY(CombinaisonValide(f.Jeu.Combinaison, Novice));
+    }
+
+    void titreApplication_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("plain") << "Chromacode" << "Chromacode";
+        QTest::newRow("upper case") << "CHROMACODE.bin" << "Chromacode";
+        QTest::newRow("lower first kept") << "chromaCode" << "chromacode";
+        QTest::newRow("two dots") << "Chroma.code.exe" << "Chroma";
+    }
+
+    void titreApplication()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, titre);
+        QCOMPARE(TitreDepuisNomFichier(fichier), titre);
+    }
+
+    void texteBoiteErreur_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("letter gets a stop") << "Image bitmap incorrecte" << "Image bitmap incorrecte.";
+        QTest::newRow("stop kept") << "Fini." << "Fini.";
+        QTest::newRow("closing bracket sorts after") << "(a)" << "(a).";
+        QTest::newRow("exclamation sorts before") << "Oups!" << "Oups!";
+    }
+
+    void texteBoiteErreur()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, texte);
+        QCOMPARE(TexteBoiteErreur(message), texte);
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && compteurFermetures) {
+            ++*compteurFermetures;
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(objet, event);
+    }
+
+private:
+    QTranslator traduction;
+    int *compteurFermetures = nullptr;
+};
+
+QTEST_MAIN(TestDisposition)
+#include "tst_disposition.moc"

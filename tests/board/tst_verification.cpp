@@ -1,0 +1,322 @@
+// Checking a try: the timed answer, the next row, winning, losing, and what
+// may happen while a check waits.
+#include "banc.h"
+#include "erreur.h"
+#include "groupe.h"
+#include "outils.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace chromacode;
+namespace g = chromacode::geometrie;
+
+namespace {
+
+const std::uint32_t Matin = MillisecondesDuJour(3, 25, 45, 678);
+
+struct BancVerification : Banc
+{
+    explicit BancVerification(std::uint32_t heure = Matin, bool marqueur = false)
+        : Banc(heure, true, marqueur)
+    {
+    }
+
+    // Composes a try with real presses: palette, then the hole.
+    void composer(const std::array<int, 4> &couleurs)
+    {
+        TForm1 &f = *fenetre;
+        for (int c = 0; c < 4; ++c) {
+            if (couleurs[c] == Trou)
+                continue;
+            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * couleurs[c] + 14));
+            const g::Point p = g::PositionPion(c, f.Jeu.Rangee);
+            QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
+        }
+    }
+    void valider()
+    {
+        sons.vider();
+        QTest::mouseClick(fenetre->BoutonOK, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class TestVerification : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        DefinirRapporteurErreurs([this](const QString &, const QString &texte) { erreurs << texte; });
+        erreurs.clear();
+    }
+    void cleanup() { DefinirRapporteurErreurs({}); }
+
+    void fichesUneParUne()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "1123";
+        banc.composer({1, 2, 1, 1});
+        QList<bool> boutonsPendant;
+        QElapsedTimer horloge;
+        // Watch the buttons while the check waits.
+        QTimer sonde;
+        connect(&sonde, &QTimer::timeout, this, [&] { boutonsPendant << (f.BoutonOK->isEnabled() || f.BoutonEffacer->isEnabled()); });
+        sonde.start(50);
+        banc.sons.vider();
+        horloge.start();
+        const QImage avant = f.ImagePlateauBas->Picture().Image();
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        const qint64 duree = horloge.elapsed();
+        sonde.stop();
+
+        QCOMPARE(QString::fromStdString(f.Jeu.Reponse), QStringLiteral("1120"));
+        QCOMPARE(banc.sons.noms, (QStringList{"Cloche.wav", "Tounc1.wav", "Tounc1.wav", "Tounc2.wav"}));
+        // Bell, 1200 ms, then white (200 ms), white (100 ms), black (100 ms).
+        const QList<qint64> &t = banc.sons.instants;
+        QVERIFY2(t[1] - t[0] >= 1199, qPrintable(QString::number(t[1] - t[0])));
+        QVERIFY(t[2] - t[1] >= 199);
+        QVERIFY(t[3] - t[2] >= 99);
+        QVERIFY(duree >= 1599);
+        QVERIFY(!boutonsPendant.isEmpty() && !boutonsPendant.contains(true));
+
+        // Key pegs in slots 1 to 3 of row 0, slot 4 empty; nothing else changed.
+        TBitmap attendu(g::PlateauBas.w, g::PlateauBas.h);
+        attendu.Draw(0, 0, TBitmap(avant));
+        const TBitmap *fiches[] = {&f.FicheBlanche, &f.FicheBlanche, &f.FicheNoire};
+        for (int k = 1; k <= 3; ++k) {
+            const g::Point p = g::PositionFiche(k, 0);
+            attendu.Draw(p.x, p.y, *fiches[k - 1]);
+        }
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), attendu.Image());
+        QCOMPARE(f.Jeu.Rangee, 1);
+        QCOMPARE(f.Compteur->text(), QStringLiteral("02"));
+        QCOMPARE(f.Jeu.Essais[1], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
+        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled());
+        QCOMPARE(f.Jeu.Combinaison, std::string("1123"));
+    }
+
+    void longueursDesPauses_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("essai");
+        QTest::addColumn<QList<int>>("pauses");
+        QTest::addColumn<QStringList>("sons");
+        QTest::newRow("answer 2110 at 03:25:45.678") << "1123" << "1211" << QList<int>{1200, 200, 100, 100}
+                                                     << QStringList{"Cloche.wav", "Tounc1.wav", "Tounc1.wav", "Tounc2.wav"};
+        QTest::newRow("nothing: straight to the next row") << "0123" << "6666" << QList<int>{1200}
+                                                           << QStringList{"Cloche.wav"};
+        QTest::newRow("a win") << "0123" << "0123" << QList<int>{1200, 300, 100, 300, 100, 500, 250}
+                               << QStringList{"Cloche.wav", "Tounc2.wav", "Tounc2.wav", "Tounc2.wav",
+                                              "Tounc2.wav", "Zoom.wav", "Bravo.wav"};
+    }
+
+    void longueursDesPauses()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, essai);
+        QFETCH(QList<int>, pauses);
+        QFETCH(QStringList, sons);
+        QList<int> demandees;
+        Banc banc(Matin);
+        // A second window on the same folder reports its pauses.
+        Environnement e;
+        SonsEnregistres enregistres;
+        e.horloge = [] { return Matin; };
+        e.sons = &enregistres;
+        e.repertoireProgramme = banc.dossier.path();
+        e.facteur = 1;
+        e.surPause = [&](int d) { demandees << d; };
+        TForm1 f(e);
+        f.Jeu.Combinaison = code.toStdString();
+        for (int c = 0; c < 4; ++c)
+            f.Jeu.Essais[0][c] = essai[c].digitValue();
+        enregistres.vider();
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        QCOMPARE(demandees, pauses);
+        QCOMPARE(enregistres.noms, sons);
+    }
+
+    void partieGagneeAuDernierEssai()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "5230";
+        f.Jeu.Rangee = 9;
+        f.Jeu.ViderRangee(9);
+        banc.composer({5, 2, 3, 0});
+        const QString compteur = f.Compteur->text();
+        banc.valider();
+        QVERIFY(f.Jeu.PartieFinie);
+        QCOMPARE(banc.sons.noms.mid(banc.sons.noms.size() - 2), (QStringList{"Zoom.wav", "Bravo.wav"}));
+        const auto &t = banc.sons.instants;
+        QVERIFY(t[t.size() - 1] - t[t.size() - 2] >= 249);
+        QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
+        QCOMPARE(f.Compteur->text(), compteur);
+        // The code is revealed: the picture file with the four pegs and no cover.
+        TBitmap revele(g::PlateauHaut.w, g::PlateauHaut.h);
+        revele.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
+        for (int k = 1; k <= 4; ++k) {
+            const g::Point p = g::PositionCode(k);
+            revele.Draw(p.x, p.y, f.Pions[f.Jeu.Combinaison[k - 1] - '0']);
+        }
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), revele.Image());
+        // From now on every press on the board is refused.
+        banc.sons.vider();
+        const QImage bas = f.ImagePlateauBas->Picture().Image();
+        QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(110, 30));
+        QTest::mouseClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 30));
+        QCOMPARE(banc.sons.noms, (QStringList{"TuutTuut.wav", "TuutTuut.wav"}));
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), bas);
+    }
+
+    void partiePerdueApresDixEssais()
+    {
+        BancVerification banc(0);
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "0123";
+        for (int essai = 1; essai <= 10; ++essai) {
+            QCOMPARE(f.Compteur->text(), QStringLiteral("%1").arg(essai, 2, 10, QLatin1Char('0')));
+            banc.composer({4, 4, 4, 4});
+            banc.valider();
+        }
+        QVERIFY(f.Jeu.PartieFinie);
+        QCOMPARE(f.Jeu.Rangee, 9);
+        QCOMPARE(f.Compteur->text(), QStringLiteral("10"));
+        QCOMPARE(banc.sons.noms, (QStringList{"Cloche.wav", "Erreur.wav", "Zoom.wav"}));
+        const auto &t = banc.sons.instants;
+        QVERIFY(t[2] - t[1] >= 1199);
+        QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
+        banc.sons.vider();
+        QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(110, 30));
+        QCOMPARE(banc.sons.noms, QStringList{"TuutTuut.wav"});
+    }
+
+    void nouvellePartiePendantUneVerification_data()
+    {
+        QTest::addColumn<int>("apres");
+        QTest::addColumn<bool>("parNiveau");
+        QTest::newRow("Ctrl+N in the first pause") << 600 << false;
+        QTest::newRow("Ctrl+N between key pegs") << 1300 << false;
+        QTest::newRow("level change in the win pauses") << 1950 << true;
+    }
+
+    void nouvellePartiePendantUneVerification()
+    {
+        QFETCH(int, apres);
+        QFETCH(bool, parNiveau);
+        BancVerification banc(Matin);
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
+        f.Jeu.Combinaison = "0123";
+        banc.composer({0, 1, 2, 3});
+        std::string nouveauCode;
+        QImage basNouveau, hautNouveau;
+        QTimer::singleShot(apres, this, [&] {
+            banc.heure(0);
+            if (parNiveau)
+                QTest::mouseClick(f.Niveau->Element(1), Qt::LeftButton);
+            else
+                QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+            nouveauCode = f.Jeu.Combinaison;
+            basNouveau = f.ImagePlateauBas->Picture().Image();
+            hautNouveau = f.ImagePlateauHaut->Picture().Image();
+            banc.sons.vider();
+        });
+        banc.valider();
+        QVERIFY(!nouveauCode.empty());
+        // Nothing of the old check reached the new game.
+        QVERIFY(banc.sons.noms.isEmpty());
+        QCOMPARE(f.Jeu.Combinaison, nouveauCode);
+        QCOMPARE(f.Jeu.Rangee, 0);
+        QVERIFY(!f.Jeu.PartieFinie);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), basNouveau);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), hautNouveau);
+        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled());
+        QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
+        QVERIFY(!f.VerificationEnCours());
+    }
+
+    void pressionsRefuseesPendantUneVerification()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "0123";
+        banc.composer({4, 4, 4, 4});
+        QStringList pendant;
+        std::array<std::int32_t, 4> rangee{};
+        QTimer::singleShot(400, this, [&] {
+            banc.sons.vider();
+            QTest::mouseClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 390));
+            QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(150, 390));
+            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 60));
+            pendant = banc.sons.noms;
+            rangee = f.Jeu.Essais[0];
+        });
+        const QImage avant = f.ImagePlateauBas->Picture().Image();
+        banc.valider();
+        QCOMPARE(pendant, (QStringList{"TuutTuut.wav", "TuutTuut.wav", "Pong.wav"}));
+        QCOMPARE(rangee, (std::array<std::int32_t, 4>{4, 4, 4, 4}));
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
+        QCOMPARE(f.Jeu.CouleurChoisie, 2);
+    }
+
+    void fermetureAttendLaFinDeLaVerification()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
+        f.Jeu.Combinaison = "0123";
+        banc.composer({0, 1, 2, 3});
+        bool visiblePendant = false;
+        QTimer::singleShot(300, this, [&] {
+            f.close();
+            visiblePendant = f.isVisible();
+        });
+        banc.valider();
+        QVERIFY(visiblePendant);
+        // The whole check ran: all four key pegs, the win and the reveal.
+        QCOMPARE(banc.sons.noms.last(), QStringLiteral("Bravo.wav"));
+        QCOMPARE(banc.sons.noms.count("Tounc2.wav"), 4);
+        QTRY_VERIFY(!f.isVisible());
+    }
+
+    void revelationSansImage()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "0123";
+        banc.composer({0, 1, 2, 3});
+        const QImage haut = f.ImagePlateauHaut->Picture().Image();
+        QFile::remove(banc.medias() + "PlateauHaut.bmp");
+        banc.valider();
+        QCOMPARE(erreurs, QStringList{"Impossible d'ouvrir le fichier " + banc.medias() + "PlateauHaut.bmp."});
+        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
+        QVERIFY(!f.VerificationEnCours());
+        // A new game fails the same way until the file is back, then recovers.
+        f.NouvellePartie->trigger();
+        QCOMPARE(erreurs.size(), 2);
+        QVERIFY(!f.BoutonOK->isEnabled());
+        banc.copierImage();
+        f.NouvellePartie->trigger();
+        QCOMPARE(erreurs.size(), 2);
+        QVERIFY(f.BoutonOK->isEnabled() && !f.Jeu.PartieFinie);
+    }
+
+private:
+    QStringList erreurs;
+};
+
+QTEST_MAIN(TestVerification)
+#include "tst_verification.moc"
