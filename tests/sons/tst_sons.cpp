@@ -30,7 +30,7 @@ QString Chemin(const QString &nom)
 QStringList TousLesNoms() { return NomsDuJeu + QStringList{"Defaut"}; }
 
 struct Wav {
-    QString defaut; // empty when the file is a valid 16-bit PCM mono WAV at 44.1 kHz
+    QString probleme; // empty when the file is a valid 16-bit PCM mono WAV at 44.1 kHz
     std::vector<double> x;
     double ms() const { return 1000.0 * static_cast<double>(x.size()) / Hz; }
 };
@@ -188,7 +188,8 @@ std::pair<std::size_t, std::size_t> PartieAudible(const std::vector<double> &x)
     return {debut, fin};
 }
 
-double Cosinus(const std::vector<double> &a, const std::vector<double> &b)
+// Cosine of the angle between two band spectra: 1 for the same shape.
+double Ressemblance(const std::vector<double> &a, const std::vector<double> &b)
 {
     double ab = 0, aa = 0, bb = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -237,7 +238,7 @@ private slots:
         QFETCH(double, tours);
         QFETCH(double, exposant);
         QVERIFY(std::fabs(Sinus(tours) - std::sin(2 * M_PI * tours)) < 1e-9);
-        QVERIFY(std::fabs(chromacode::sons::Cosinus(tours) - std::cos(2 * M_PI * tours)) < 1e-9);
+        QVERIFY(std::fabs(Cosinus(tours) - std::cos(2 * M_PI * tours)) < 1e-9);
         QVERIFY(std::fabs(Exp(exposant) / std::exp(exposant) - 1) < 1e-13);
     }
 
@@ -252,7 +253,7 @@ private slots:
     {
         QFETCH(QString, nom);
         const Wav &w = sons[nom];
-        QVERIFY2(w.defaut.isEmpty(), qPrintable(w.defaut));
+        QVERIFY2(w.probleme.isEmpty(), qPrintable(w.probleme));
         QVERIFY(!w.x.empty());
     }
 
@@ -316,6 +317,30 @@ private slots:
         QVERIFY2(db > -20, qPrintable(QString("peak %1 dBFS").arg(db)));
     }
 
+    void sonieEtalon_data()
+    {
+        QTest::addColumn<double>("amplitude");
+        QTest::addColumn<double>("silence");
+        QTest::addColumn<double>("attendu");
+        // A full-scale 997 Hz sine reads −3.01 on broadcast loudness meters,
+        // whose scale sits 0.691 dB below the bare weighted mean square.
+        QTest::newRow("full-scale sine") << 1.0 << 0.0 << -2.32;
+        QTest::newRow("silent tail is gated out") << 1.0 << 1.0 << -2.32;
+        QTest::newRow("20 dB down") << 0.1 << 0.0 << -22.32;
+    }
+
+    // The measure the generator levels the sounds with.
+    void sonieEtalon()
+    {
+        QFETCH(double, amplitude);
+        QFETCH(double, silence);
+        QFETCH(double, attendu);
+        std::vector<double> x(Hz / 2 + std::size_t(silence * Hz), 0.0);
+        for (std::size_t n = 0; n < Hz / 2; ++n)
+            x[n] = amplitude * std::sin(2 * M_PI * 997 * double(n) / Hz);
+        QVERIFY2(std::fabs(SonieDb(x) - attendu) < 0.05, qPrintable(QString::number(SonieDb(x))));
+    }
+
     void sonieCommune()
     {
         double plusFaible = 0, plusFort = -200;
@@ -339,7 +364,7 @@ private slots:
             for (qsizetype j = i + 1; j < noms.size(); ++j) {
                 const Wav &a = sons[noms[i]], &b = sons[noms[j]];
                 const double rapport = std::max(a.ms(), b.ms()) / std::min(a.ms(), b.ms());
-                const double ressemblance = Cosinus(Bandes(a.x), Bandes(b.x));
+                const double ressemblance = Ressemblance(Bandes(a.x), Bandes(b.x));
                 QVERIFY2(rapport > 1.25 || ressemblance < 0.8,
                          qPrintable(QString("%1 and %2: lengths ×%3, spectra %4 alike")
                                         .arg(noms[i], noms[j]).arg(rapport).arg(ressemblance)));
