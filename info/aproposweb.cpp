@@ -1,0 +1,236 @@
+#include "aproposweb.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace chromacode {
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+const QColor Bleu(0, 0, 255);
+const QColor Rouge(255, 0, 0);
+
+QFont PoliceFenetre()
+{
+    QFont police;
+    police.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")});
+    police.setStyleHint(QFont::SansSerif);
+    police.setPixelSize(11);
+    return police;
+}
+
+void Colorer(QLabel *label, const QColor &couleur)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, couleur);
+    label->setPalette(palette);
+}
+
+// An etched line: a lowered outer bevel around a raised inner one, one
+// pixel each, which at three pixels high reads as a groove.
+class TPanelGrave : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QColor ombre = palette().color(QPalette::Dark);
+        const QColor lumiere = palette().color(QPalette::Light);
+        const int d = width() - 1, b = height() - 1;
+        p.setPen(ombre);                                 // outer: top and left
+        p.drawLine(0, 0, d, 0);
+        p.drawLine(0, 0, 0, b);
+        p.setPen(lumiere);                               // outer: bottom and right
+        p.drawLine(0, b, d, b);
+        p.drawLine(d, 0, d, b);
+        if (width() > 2 && height() > 2) {
+            p.setPen(lumiere);                           // inner: top and left
+            p.drawLine(1, 1, d - 1, 1);
+            p.drawLine(1, 1, 1, b - 1);
+            p.setPen(ombre);                             // inner: bottom and right
+            p.drawLine(1, b - 1, d - 1, b - 1);
+            p.drawLine(d - 1, 1, d - 1, b - 1);
+        }
+    }
+};
+
+TLabelLien *NouveauLien(const QString &texte, const QString &bulle, QPoint position, QWidget *parent)
+{
+    auto *lien = new TLabelLien(texte, parent);
+    QFont police = parent->font();
+    police.setUnderline(true);
+    lien->setFont(police);
+    Colorer(lien, Bleu);
+    lien->setCursor(Qt::PointingHandCursor);
+    lien->setToolTip(bulle);
+    lien->setGeometry(position.x(), position.y(), lien->sizeHint().width(), 13);
+    return lien;
+}
+
+// Some window systems know a window's frame once it exists, others only once
+// it has been shown; until then borrow the frame of another top-level window.
+QMargins MargesDuCadre(QWidget *fenetre)
+{
+    fenetre->winId();
+    if (const QWindow *w = fenetre->windowHandle(); w && !w->frameMargins().isNull())
+        return w->frameMargins();
+    for (const QWidget *autre : QApplication::topLevelWidgets()) {
+        if (autre != fenetre && autre->isVisible() && autre->windowHandle()
+            && !autre->windowHandle()->frameMargins().isNull())
+            return autre->windowHandle()->frameMargins();
+    }
+    return {};
+}
+
+} // namespace
+
+TForm2::TForm2()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("A propos..."));
+    setFixedSize(314, 301);
+    setFont(PoliceFenetre());
+    // A transparent icon, so the window does not take the program's icon.
+    QPixmap sansIcone(16, 16);
+    sansIcone.fill(Qt::transparent);
+    setWindowIcon(QIcon(sansIcone));
+    // Closing this window only hides it; it never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    move(303, 233);
+
+    // Created first, so that it heads the focus chain.
+    AProposOk = new QPushButton(QStringLiteral("OK"), this);
+    AProposOk->setGeometry(120, 264, 75, 25);
+    AProposOk->setFocusPolicy(Qt::StrongFocus);
+    AProposOk->setAutoDefault(false);
+    AProposOk->setDefault(false);
+
+    GoToWeb.Url = QString::fromUtf8(CHROMACODE_URL);
+    GoToWeb.EMail = QString::fromUtf8(CHROMACODE_EMAIL);
+
+    Texte = new TMemoInfo(this);
+    Texte->setGeometry(8, 8, 300, 201);
+    Texte->setReadOnly(true);
+    Texte->setFrameShape(QFrame::NoFrame);
+    Texte->setFocusPolicy(Qt::NoFocus);
+    Texte->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Texte->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Texte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Texte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Texte->setUndoRedoEnabled(false);
+    Texte->document()->setDocumentMargin(2);
+    QPalette fond = Texte->palette();
+    for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        fond.setColor(groupe, QPalette::Base, fond.color(groupe, QPalette::Window));
+    Texte->setPalette(fond);
+    Texte->viewport()->setCursor(Qt::ArrowCursor);
+
+    PageWeb = NouveauLien(GoToWeb.Url, QStringLiteral("Connectez-vous sur ma page perso..."), {8, 224}, this);
+    EMail = NouveauLien(GoToWeb.EMail, QStringLiteral("Contactez-moi..."), {8, 240}, this);
+
+    Panel1 = new TPanelGrave(this);
+    Panel1->setGeometry(2, 216, 310, 3);
+    Panel1->setFocusPolicy(Qt::NoFocus);
+
+    connect(AProposOk, &QPushButton::clicked, this, &TForm2::AProposOkClick);
+    connect(PageWeb, &TLabelLien::Click, this, &TForm2::PageWebClick);
+    connect(PageWeb, &TLabelLien::MouseDown, this, &TForm2::PageWebMouseDown);
+    connect(PageWeb, &TLabelLien::MouseUp, this, &TForm2::PageWebMouseUp);
+    connect(EMail, &TLabelLien::Click, this, &TForm2::EMailClick);
+    connect(EMail, &TLabelLien::MouseDown, this, &TForm2::EMailMouseDown);
+    connect(EMail, &TLabelLien::MouseUp, this, &TForm2::EMailMouseUp);
+
+    AProposOk->setFocus();
+}
+
+void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barreVerticale)
+{
+    setWindowTitle(titre);
+    Texte->clear();
+    Texte->setVerticalScrollBarPolicy(barreVerticale ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    for (const QString &ligne : lignes)
+        Texte->appendPlainText(ligne);
+    // Appending follows the end of the text; the reader starts at the top.
+    Texte->moveCursor(QTextCursor::Start);
+
+    if (!isVisible()) {
+        if (!dejaPlace)
+            Centrer();
+        dejaPlace = true;
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TForm2::Centrer()
+{
+    const QScreen *ecran = screen();
+    if (!ecran)
+        return;
+    const QRect bureau = ecran->availableGeometry();
+    const QSize taille = size().grownBy(MargesDuCadre(this));
+    move(bureau.left() + std::max(0, (bureau.width() - taille.width()) / 2),
+         bureau.top() + std::max(0, (bureau.height() - taille.height()) / 2));
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // The button takes Space itself; Enter presses it only without Shift, Ctrl or Alt.
+    const bool entree = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (entree && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && AProposOk->hasFocus()) {
+        AProposOk->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm2::AProposOkClick()
+{
+    close();
+}
+
+void TForm2::PageWebClick()
+{
+    GoToWeb.Naviguer();
+}
+
+void TForm2::EMailClick()
+{
+    GoToWeb.Ecrire();
+}
+
+void TForm2::PageWebMouseDown()
+{
+    Colorer(PageWeb, Rouge);
+}
+
+void TForm2::PageWebMouseUp()
+{
+    Colorer(PageWeb, Bleu);
+}
+
+void TForm2::EMailMouseDown()
+{
+    Colorer(EMail, Rouge);
+}
+
+void TForm2::EMailMouseUp()
+{
+    Colorer(EMail, Bleu);
+}
+
+} // namespace chromacode

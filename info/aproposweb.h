@@ -1,0 +1,55 @@
+#pragma once
+
+#include "controles.h"
+#include "gotoweb.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+namespace chromacode {
+
+// The information window: the rules or the About text, two links and "OK".
+// A top-level window of its own, created hidden; closing it only hides it.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TForm2();
+
+    // Fills the window with a caption and a text, one entry per paragraph,
+    // with or without a vertical scroll bar, and shows it in front, modeless.
+    // The first showing centres it on the desktop; later ones keep its place.
+    void Afficher(const QString &titre, const QStringList &lignes, bool barreVerticale);
+
+    QPushButton *AProposOk;
+    TGoToWeb GoToWeb;
+    TMemoInfo *Texte;
+    TLabelLien *PageWeb;
+    TLabelLien *EMail;
+    QFrame *Panel1;
+
+public slots:
+    void AProposOkClick();
+    void PageWebClick();
+    void EMailClick();
+    void PageWebMouseDown();
+    void PageWebMouseUp();
+    void EMailMouseDown();
+    void EMailMouseUp();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Centrer();
+
+    bool dejaPlace = false;
+};
+
+// The information window of the running program; the program entry sets it.
+extern TForm2 *Form2;
+
+} // namespace chromacode
