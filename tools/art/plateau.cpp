@@ -29,6 +29,7 @@ constexpr double TrouY(int s) { return HautHaut + g::PositionPion(0, g::RangeeEc
 constexpr double FicheX(int k) { return g::PositionFiche(k, 0).x + g::TailleFiche / 2 - 1.5; }
 constexpr double FicheY(int k, int s) { return HautHaut + g::PositionFiche(k, g::RangeeEcran(s)).y + g::TailleFiche / 2 - 1.0; }
 
+constexpr Couleur FondTrou{16, 8, 4};  // the bottom of every hole
 constexpr double RayonTrou = 11, RayonFondTrou = 6.5;
 constexpr double RayonFiche = 6, RayonFondFiche = 3;
 
@@ -59,7 +60,7 @@ void spirale(QPainterPath &p, QPointF centre, double r0, double a0, double r1, d
 
 // Left half of the carved frame around the rows, from the top middle round
 // to the bottom middle; the right half is its mirror image.
-constexpr double CadreG = 34, CadreD = 240, CadreHaut = 73, CadreBas = 494;
+constexpr double CadreG = 34, CadreD = 240, CadreHaut = 80, CadreBas = 494;
 constexpr double Milieu = (CadreG + CadreD) / 2;
 
 QPainterPath demiCadre()
@@ -88,7 +89,7 @@ QPainterPath volutes()
 {
     QPainterPath p;
     const double pi = std::numbers::pi;
-    spirale(p, QPointF(CadreG - 9, CadreHaut - 6), 2.0, -pi * 2.6, 9.0, pi * 0.0, false);
+    spirale(p, QPointF(CadreG - 9, 64), 2.0, -pi * 2.6, 9.0, 0, false);
     p.lineTo(CadreG, CadreHaut + 3);
     spirale(p, QPointF(CadreG - 9, CadreBas + 6), 2.0, pi * 2.6, 9.0, 0, false);
     p.lineTo(CadreG, CadreBas - 3);
@@ -174,7 +175,7 @@ Relief sculpter(int n)
         QPainterPath rainure;
         rainure.moveTo(TrouX(0), TrouY(s));
         rainure.lineTo(TrouX(3), TrouY(s));
-        r.creuser(trait(rainure, 7), 1.5, 1.2);
+        r.creuser(trait(rainure, 8), 1.2, 1.8);
         for (int c = 0; c < 4; ++c)
             r.trou(TrouX(c), TrouY(s), RayonTrou, RayonFondTrou, 3.0);
     }
@@ -185,14 +186,20 @@ Relief sculpter(int n)
 Couleur bois(double x, double y)
 {
     const double t = y / Hauteur;
-    const double clarte = 78 + 130 * std::exp(-y / 200.0);
+    const double clarte = 96 + 127 * std::exp(-y / 150.0);
     const Couleur teinte = melange(Couleur{1.0, 0.50, 0.235}, Couleur{1.0, 0.525, 0.285}, t);
-    const double deformation = fbm(x * 0.012, y * 0.0032, 4, 11) * 30 + fbm(x * 0.05, y * 0.011, 2, 12) * 5;
-    const double cerne = std::fmod((x + deformation) * 0.16 + 1000.0, 1.0);
-    const double veine = std::pow(0.5 + 0.5 * std::cos(cerne * 2 * std::numbers::pi), 6);
-    const double fibre = bruit(x * 0.9, y * 0.045, 13) - 0.5;
-    const double tache = fbm(x * 0.03, y * 0.008, 3, 14);
-    const double k = 1.04 - 0.16 * veine + 0.07 * fibre + 0.10 * tache;
+    // Growth rings seen from the side: bands that wander and change width.
+    const double deformation = fbm(x * 0.010, y * 0.0026, 4, 11) * 46 + fbm(x * 0.04, y * 0.010, 3, 12) * 7
+        + 9 * std::sin(y * 0.011 + x * 0.02);
+    const double phase = (x + deformation) * 0.11 + 2.5 * fbm(x * 0.02, y * 0.004, 2, 15);
+    const double cerne = phase - std::floor(phase);
+    // Late wood: a darker band with a sharp edge on one side.
+    const double veine = std::pow(std::max(0.0, std::sin(cerne * std::numbers::pi)), 10)
+        * (0.6 + 0.8 * bruit(x * 0.05, y * 0.01, 16));
+    const double fibre = bruit(x * 0.9, y * 0.05, 13) - 0.5;
+    const double pore = std::max(0.0, bruit(x * 1.3, y * 0.12, 17) - 0.78);
+    const double tache = fbm(x * 0.025, y * 0.006, 3, 14);
+    const double k = 1.05 - 0.17 * veine + 0.06 * fibre - 0.5 * pore + 0.12 * tache;
     return fois(Couleur{teinte.r * clarte, teinte.g * clarte, teinte.b * clarte}, k);
 }
 
@@ -207,8 +214,7 @@ Plateau dessinerPlateau(int n)
         for (int x = 0; x < tout.width(); ++x) {
             const double lx = (x + 0.5) / n, ly = (y + 0.5) / n;
             const Couleur b = bois(lx, ly);
-            const Couleur fond = fois(Couleur{36, 18, 8}, 0.45 + 0.2 * std::clamp(ly / Hauteur, 0.0, 1.0));
-            ligne[x] = versRgb(ombrer(b, relief, x, y, fond));
+            ligne[x] = versRgb(ombrer(b, relief, x, y, FondTrou));
         }
     }
     // Black outline: 1 px on the top and left, 2 px on the right and bottom.

@@ -129,9 +129,9 @@ double Relief::eclairage(int x, int y) const
 
 Couleur ombrer(Couleur bois, const Relief &relief, int x, int y, Couleur fond)
 {
-    const double e = std::clamp(relief.eclairage(x, y), 0.3, 1.6);
+    const double e = std::clamp(relief.eclairage(x, y), 0.42, 1.6);
     const double profondeur = std::min(0.0, relief.altitude(x, y));
-    const double creux = std::max(0.6, 1.0 + 0.06 * profondeur);
+    const double creux = std::max(0.7, 1.0 + 0.06 * profondeur);
     Couleur c = fois(bois, e * creux);
     if (e > 1.0)  // lit walls turn paler, not only more saturated
         c = melange(c, Couleur{255, 220, 170}, (e - 1.0) * 0.35);
