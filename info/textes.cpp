@@ -36,8 +36,8 @@ QStringList LignesRegles()
 QStringList LignesApropos()
 {
     return {
-        QStringLiteral("Chromacode - Copyright © 2026 L'équipe Chromacode"),
-        QStringLiteral("Dessins et sons - Copyright © 2026 L'équipe Chromacode"),
+        QStringLiteral("Chromacode - Copyright © 2026 Équipe Chromacode"),
+        QStringLiteral("Art et sons - Copyright © 2026 Équipe Chromacode"),
         QString(),
         QStringLiteral("Chromacode est un logiciel gratuit (freeware) : vous pouvez le distribuer "
                        "librement, à condition de fournir avec lui tous les fichiers qui l'accompagnent, "
