@@ -57,8 +57,9 @@ TImage *Image(QWidget *parent, const g::Rect &place)
 } // namespace
 
 TForm1::TForm1(Environnement environnement)
-    : environnement_(std::move(environnement)), Jeu(environnement_.horloge)
+    : environnement_(std::move(environnement))
 {
+    Jeu.horloge = environnement_.horloge;
     sons_ = environnement_.sons;
     if (!sons_) {
         sonsPropres_ = std::make_unique<LecteurSdl>();

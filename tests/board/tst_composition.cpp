@@ -140,8 +140,11 @@ private slots:
         Banc banc;
         TForm1 &f = *banc.fenetre;
         banc.sons.vider();
-        QTest::mouseDClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(110, 390));
-        QTest::mouseDClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 390));
+        // As the X server delivers it: a click, then the second press as a double-click.
+        for (Qt::MouseButton bouton : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mouseClick(f.ImagePlateauBas, bouton, {}, QPoint(110, 390));
+            QTest::mouseDClick(f.ImagePlateauBas, bouton, {}, QPoint(110, 390));
+        }
         QCOMPARE(banc.sons.noms, (QStringList{"Tounc1.wav", "Tounc1.wav", "Chouish.wav", "Chouish.wav"}));
     }
 
@@ -242,7 +245,7 @@ private slots:
     {
         Banc banc(0, true, false);
         TForm1 &f = *banc.fenetre;
-        f.Jeu.CouleurChoisie = 3;
+        QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 3 * 28 + 5));
         Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390);
         f.Jeu.Rangee = 2;
         f.Jeu.PartieFinie = true;

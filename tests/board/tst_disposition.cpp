@@ -253,7 +253,8 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::newRow("letter gets a stop") << "Image bitmap incorrecte" << "Image bitmap incorrecte.";
         QTest::newRow("stop kept") << "Fini." << "Fini.";
-        QTest::newRow("closing bracket sorts after") << "(a)" << "(a).";
+        QTest::newRow("digit sorts after") << "Erreur 42" << "Erreur 42.";
+        QTest::newRow("closing bracket sorts before") << "(a)" << "(a)";
         QTest::newRow("exclamation sorts before") << "Oups!" << "Oups!";
     }
 

@@ -112,7 +112,7 @@ private slots:
                                                      << QStringList{"Cloche.wav", "Tounc1.wav", "Tounc1.wav", "Tounc2.wav"};
         QTest::newRow("nothing: straight to the next row") << "0123" << "6666" << QList<int>{1200}
                                                            << QStringList{"Cloche.wav"};
-        QTest::newRow("a win") << "0123" << "0123" << QList<int>{1200, 300, 100, 300, 100, 500, 250}
+        QTest::newRow("a win") << "0123" << "0123" << QList<int>{1200, 200, 100, 100, 200, 500, 250}
                                << QStringList{"Cloche.wav", "Tounc2.wav", "Tounc2.wav", "Tounc2.wav",
                                               "Tounc2.wav", "Zoom.wav", "Bravo.wav"};
     }
@@ -140,6 +140,7 @@ private slots:
         enregistres.vider();
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         QCOMPARE(demandees, pauses);
+        QCOMPARE(f.Jeu.Reponse.size(), size_t(4));
         QCOMPARE(enregistres.noms, sons);
     }
 
