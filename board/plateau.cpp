@@ -183,6 +183,12 @@ void TForm1::CreerDisposition()
 
     // Fixed size: the client area below the menu bar, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    // Centred on the desktop when first shown.
+    if (const QScreen *ecran = screen()) {
+        const QPoint coin = ecran->availableGeometry().center() - rect().center();
+        move(qMax(coin.x(), ecran->availableGeometry().left()), qMax(coin.y(), ecran->availableGeometry().top()));
+    }
 }
 
 void TForm1::FormCreate()
