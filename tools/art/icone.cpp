@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace chromacode::art {
 
@@ -15,17 +16,21 @@ namespace {
 // The left hemisphere and its folds, in a 256 x 256 box, in a subset of the
 // SVG path syntax (absolute M, C, Z). The right half is the mirror image.
 constexpr const char *Hemisphere =
-    "M 124 30 C 100 16 62 22 44 46 C 24 70 18 100 24 130 C 18 162 30 198 52 218 "
-    "C 72 236 106 240 124 228 Z";
+    "M 124 26 C 108 14 84 16 70 26 C 52 26 36 40 34 58 C 20 70 16 92 22 108 "
+    "C 12 124 14 148 24 160 C 18 180 28 204 46 212 C 58 230 84 240 104 234 "
+    "C 114 240 124 236 124 228 Z";
 constexpr const char *Plis[] = {
-    "M 56 62 C 70 52 84 70 102 60",
-    "M 38 98 C 54 88 66 106 82 96 C 94 90 104 100 116 92",
-    "M 32 134 C 46 124 60 142 76 130",
-    "M 88 122 C 98 112 110 126 117 114",
-    "M 38 172 C 52 160 70 178 86 166 C 96 158 106 172 117 162",
-    "M 60 206 C 74 194 92 210 110 198",
-    "M 72 78 C 80 90 68 102 78 114",
-    "M 94 140 C 86 150 98 158 90 170",
+    "M 124 44 C 108 40 100 52 88 48 C 76 44 70 56 58 52",
+    "M 40 78 C 52 72 62 84 74 78 C 84 74 90 84 100 78 C 108 74 114 82 122 78",
+    "M 64 60 C 70 68 62 76 68 84",
+    "M 28 112 C 40 104 52 116 62 108 C 72 100 82 114 94 106",
+    "M 108 96 C 100 104 110 114 102 122 C 96 128 104 136 122 134",
+    "M 30 146 C 42 138 54 150 66 144 C 76 138 84 148 92 142",
+    "M 78 122 C 72 130 82 138 76 146",
+    "M 36 184 C 48 174 60 188 74 180 C 84 174 94 186 106 178 C 112 174 118 180 122 176",
+    "M 58 208 C 70 200 82 214 96 208",
+    "M 98 150 C 106 156 100 164 108 170",
+    "M 50 160 C 56 168 50 174 56 182",
 };
 
 QPainterPath lireChemin(const char *d)
@@ -77,8 +82,11 @@ QImage dessinerIcone(int taille)
             p.setPen(QPen(Qt::black, largeur(9, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPath(gauche);
             p.setBrush(Qt::NoBrush);
-            for (const char *d : Plis) {
-                const QPainterPath pli = lireChemin(d);
+            for (int i = 0; i < int(std::size(Plis)); ++i) {
+                // Small icons keep only the long folds, which stay readable.
+                if (taille <= 24 && i % 2 == 0)
+                    continue;
+                const QPainterPath pli = lireChemin(Plis[i]);
                 p.setPen(QPen(QColor(255, 255, 255, 200), largeur(4, 0.6), Qt::SolidLine, Qt::RoundCap));
                 p.drawPath(pli.translated(2.5, 3));
                 p.setPen(QPen(QColor(52, 52, 52), largeur(6, 0.9), Qt::SolidLine, Qt::RoundCap));

@@ -91,9 +91,9 @@ Couleur fiche(bool noire, double x, double y)
     const double dx = (x - Fiche.cx) / Fiche.r, dy = (y - Fiche.cy) / Fiche.r;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double creux = 0.42;
-    Couleur base = noire ? Couleur{26, 22, 30} : Couleur{246, 246, 250};
+    Couleur base = noire ? Couleur{17, 14, 20} : Couleur{246, 246, 250};
     const Couleur ombre = noire ? Couleur{6, 4, 8} : Couleur{130, 130, 140};
-    const Couleur lumiere = noire ? Couleur{110, 80, 140} : Couleur{255, 255, 255};
+    const Couleur lumiere = noire ? Couleur{84, 58, 112} : Couleur{255, 255, 255};
     // How much the surface faces the light: the rounded outer edge and the
     // inner wall of the hollow face opposite ways.
     double pente = 0;

@@ -91,7 +91,7 @@ QPainterPath volutes()
     const double pi = std::numbers::pi;
     spirale(p, QPointF(CadreG - 9, 64), 2.0, -pi * 2.6, 9.0, 0, false);
     p.lineTo(CadreG, CadreHaut + 3);
-    spirale(p, QPointF(CadreG - 9, CadreBas + 6), 2.0, pi * 2.6, 9.0, 0, false);
+    spirale(p, QPointF(CadreG - 11, CadreBas + 7), 2.2, pi * 2.8, 11.0, 0, false);
     p.lineTo(CadreG, CadreBas - 3);
     return p;
 }
