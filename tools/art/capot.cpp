@@ -33,9 +33,9 @@ double horsContour(double x, double y)
 
 QFont policeNom()
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf"));
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf"));
     const QStringList familles = QFontDatabase::applicationFontFamilies(id);
-    QFont f(familles.isEmpty() ? QStringLiteral("DejaVu Serif") : familles.first());
+    QFont f(familles.isEmpty() ? QStringLiteral("Liberation Serif") : familles.first());
     f.setBold(true);
     f.setItalic(true);
     f.setPixelSize(100);
