@@ -3,6 +3,7 @@
 // A board window on a private program folder, with a fixed clock and a
 // sound player that records the cues it is asked to play.
 
+#include "erreur.h"
 #include "plateau.h"
 #include "etiquette.h"
 #include "sons.h"
@@ -42,13 +43,15 @@ public:
 
 struct Banc
 {
-    explicit Banc(std::uint32_t heure = 0, bool avecImage = true, bool marqueur = false, int facteur = 1)
+    explicit Banc(std::uint32_t heure = 0, bool avecImage = true, bool marqueur = false, int facteur = 0)
     {
         QDir(dossier.path()).mkdir(QStringLiteral("Medias"));
         if (avecImage)
             copierImage();
         if (marqueur)
             poserMarqueur();
+        // Error boxes are recorded, never shown: a modal box would stall the test.
+        DefinirRapporteurErreurs([this](const QString &, const QString &texte) { erreurs << texte; });
         Environnement environnement;
         environnement.horloge = [this] { return heure_; };
         environnement.sons = &sons;
@@ -70,8 +73,11 @@ struct Banc
     }
     void heure(std::uint32_t ms) { heure_ = ms; }
 
+    ~Banc() { DefinirRapporteurErreurs({}); }
+
     QTemporaryDir dossier;
     SonsEnregistres sons;
+    QStringList erreurs;
     std::unique_ptr<TForm1> fenetre;
 
 private:

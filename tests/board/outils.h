@@ -15,9 +15,17 @@ inline QRect VersQt(const geometrie::Rect &r)
     return {r.x, r.y, r.w, r.h};
 }
 
-// True when two pictures agree on every pixel of the rectangle.
-inline bool MemesPixels(const QImage &a, const QImage &b, const QRect &zone)
+// The device pixels under a logical rectangle of a picture.
+inline QRect EnPixels(const QImage &image, const QRect &zone)
 {
+    const int f = qRound(image.devicePixelRatio());
+    return {zone.x() * f, zone.y() * f, zone.width() * f, zone.height() * f};
+}
+
+// True when two pictures agree on every pixel of the logical rectangle.
+inline bool MemesPixels(const QImage &a, const QImage &b, const QRect &logique)
+{
+    const QRect zone = EnPixels(a, logique);
     for (int y = zone.top(); y <= zone.bottom(); ++y)
         for (int x = zone.left(); x <= zone.right(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
@@ -25,9 +33,10 @@ inline bool MemesPixels(const QImage &a, const QImage &b, const QRect &zone)
     return true;
 }
 
-// True when two pictures agree everywhere outside the rectangle.
-inline bool MemesPixelsHors(const QImage &a, const QImage &b, const QRect &zone)
+// True when two pictures agree everywhere outside the logical rectangle.
+inline bool MemesPixelsHors(const QImage &a, const QImage &b, const QRect &logique)
 {
+    const QRect zone = EnPixels(a, logique);
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (!zone.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))

@@ -1,5 +1,6 @@
 // Starting a game and composing a try with the mouse.
 #include "banc.h"
+#include "art.h"
 #include "groupe.h"
 #include "outils.h"
 
@@ -296,7 +297,7 @@ private slots:
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
         // The pegs of the code in their slots, the hole's slot left empty.
-        TBitmap attendu(g::PlateauHaut.w, g::PlateauHaut.h);
+        TBitmap attendu(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
         attendu.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
         for (int k : {1, 2, 4}) {
             const g::Point p = g::PositionCode(k);
@@ -305,13 +306,41 @@ private slots:
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), attendu.Image());
     }
 
+    // The art follows the screen's ratio, rounded up to a whole factor, and
+    // the upper board comes from the matching dense picture when there is one.
+    void facteurSuitLEcran()
+    {
+        Banc banc(0, true, true);
+        TForm1 &f = *banc.fenetre;
+        const int facteur = FacteurPourRatio(f.screen()->devicePixelRatio());
+        QCOMPARE(f.Facteur(), facteur);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image().size(), QSize(273, 444) * facteur);
+        QCOMPARE(f.Pions[0].Image().size(), QSize(24, 24) * facteur);
+        const QString dense = facteur > 1 ? QStringLiteral("PlateauHaut@%1x.bmp").arg(facteur) : "PlateauHaut.bmp";
+        QFile::copy(QStringLiteral(CHROMACODE_MEDIAS_DIR "/") + dense, banc.medias() + dense);
+        f.NouvellePartie->trigger();
+        QImage attendu(banc.medias() + dense);
+        QVERIFY(!attendu.isNull());
+        attendu = attendu.convertToFormat(QImage::Format_RGB32);
+        const QImage haut = f.ImagePlateauHaut->Picture().Image();
+        // Away from the code slots the upper board is the dense picture itself.
+        QVERIFY(MemesPixels(haut, attendu, QRect(0, 0, 90, 76)));
+        // Without it, the simple picture enlarged stands in.
+        if (facteur > 1) {
+            QFile::remove(banc.medias() + dense);
+            f.NouvellePartie->trigger();
+            QVERIFY(banc.erreurs.isEmpty());
+            QCOMPARE(f.ImagePlateauHaut->Picture().Image().size(), QSize(273, 76) * facteur);
+        }
+    }
+
     void marqueurDossierNeComptePas()
     {
         Banc banc;
         QDir(banc.dossier.path()).mkdir("Test.txt");
         TForm1 &f = *banc.fenetre;
         f.NouvellePartie->trigger();
-        TBitmap vide(g::PlateauHaut.w, g::PlateauHaut.h);
+        TBitmap vide(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
         vide.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
         QVERIFY(f.ImagePlateauHaut->Picture().Image() != vide.Image());
         const g::Point p = g::PositionCode(1);

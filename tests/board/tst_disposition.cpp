@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!f.windowIcon().isNull());
         // The lower board is clean and the cover hides the code slots.
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
-        TBitmap couvert(g::PlateauHaut.w, g::PlateauHaut.h);
+        TBitmap couvert(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
         couvert.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
         couvert.Draw(g::PositionCapot.x, g::PositionCapot.y, f.ImageCapot->Picture());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), couvert.Image());

@@ -50,13 +50,6 @@ class TestVerification : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        DefinirRapporteurErreurs([this](const QString &, const QString &texte) { erreurs << texte; });
-        erreurs.clear();
-    }
-    void cleanup() { DefinirRapporteurErreurs({}); }
-
     void fichesUneParUne()
     {
         BancVerification banc;
@@ -87,7 +80,7 @@ private slots:
         QVERIFY(!boutonsPendant.isEmpty() && !boutonsPendant.contains(true));
 
         // Key pegs in slots 1 to 3 of row 0, slot 4 empty; nothing else changed.
-        TBitmap attendu(g::PlateauBas.w, g::PlateauBas.h);
+        TBitmap attendu(g::PlateauBas.w, g::PlateauBas.h, f.Facteur());
         attendu.Draw(0, 0, TBitmap(avant));
         const TBitmap *fiches[] = {&f.FicheBlanche, &f.FicheBlanche, &f.FicheNoire};
         for (int k = 1; k <= 3; ++k) {
@@ -161,7 +154,7 @@ private slots:
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         QCOMPARE(f.Compteur->text(), compteur);
         // The code is revealed: the picture file with the four pegs and no cover.
-        TBitmap revele(g::PlateauHaut.w, g::PlateauHaut.h);
+        TBitmap revele(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
         revele.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
         for (int k = 1; k <= 4; ++k) {
             const g::Point p = g::PositionCode(k);
@@ -300,23 +293,21 @@ private slots:
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
         QFile::remove(banc.medias() + "PlateauHaut.bmp");
         banc.valider();
-        QCOMPARE(erreurs, QStringList{"Impossible d'ouvrir le fichier " + banc.medias() + "PlateauHaut.bmp."});
+        QCOMPARE(banc.erreurs, QStringList{"Impossible d'ouvrir le fichier " + banc.medias() + "PlateauHaut.bmp."});
         QVERIFY(f.Jeu.PartieFinie);
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
         QVERIFY(!f.VerificationEnCours());
         // A new game fails the same way until the file is back, then recovers.
         f.NouvellePartie->trigger();
-        QCOMPARE(erreurs.size(), 2);
+        QCOMPARE(banc.erreurs.size(), 2);
         QVERIFY(!f.BoutonOK->isEnabled());
         banc.copierImage();
         f.NouvellePartie->trigger();
-        QCOMPARE(erreurs.size(), 2);
+        QCOMPARE(banc.erreurs.size(), 2);
         QVERIFY(f.BoutonOK->isEnabled() && !f.Jeu.PartieFinie);
     }
 
-private:
-    QStringList erreurs;
 };
 
 QTEST_MAIN(TestVerification)
