@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace chromacode {
 
@@ -83,18 +84,15 @@ void TForm1::CreerDisposition()
 
     facteur_ = environnement_.facteur > 0 ? environnement_.facteur
                                           : FacteurPourRatio(screen() ? screen()->devicePixelRatio() : 1.0);
-    const ArtPlateau art = ChargerArt(facteur_);
 
     auto *zone = new QWidget(this);
     zone->setFixedSize(388, 527);
     setCentralWidget(zone);
 
     ImagePlateauBas = Image(zone, g::PlateauBas);
-    ImagePlateauBas->SetPicture(art.plateauBas);
     ImagePlateauBas->setMouseTracking(true);
 
     ImagePlateauHaut = Image(zone, g::PlateauHaut);
-    ImagePlateauHaut->SetPicture(art.plateauHaut);
 
     Compteur = new TLabel(QStringLiteral("10"), zone);
     Compteur->setGeometry(340, 216, 41, 41);
@@ -104,11 +102,9 @@ void TForm1::CreerDisposition()
     Compteur->setEnabled(false);
 
     ImageBoutons = Image(zone, {37, 104, 204, 24});
-    ImageBoutons->SetPicture(art.planche);
     ImageBoutons->hide();
 
     CarreRouge = Image(zone, {g::Palette.x, g::Palette.y, g::TailleCarreRouge, g::TailleCarreRouge});
-    CarreRouge->SetPicture(art.carreRouge);
     CarreRouge->SetTransparent(true);
     CarreRouge->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -123,8 +119,8 @@ void TForm1::CreerDisposition()
     Label4->setEnabled(false);
 
     ImageCapot = Image(zone, {71, 136, g::LargeurCapot, g::HauteurCapot});
-    ImageCapot->SetPicture(art.capot);
     ImageCapot->SetTransparent(true);
+    PoserArt(ChargerArt(facteur_));
     ImageCapot->hide();
 
     BoutonOK = new QPushButton(QStringLiteral("Valider"), zone);
@@ -191,6 +187,55 @@ void TForm1::CreerDisposition()
     }
 }
 
+void TForm1::PoserArt(const ArtPlateau &art)
+{
+    ImagePlateauBas->SetPicture(art.plateauBas);
+    ImagePlateauHaut->SetPicture(art.plateauHaut);
+    ImageBoutons->SetPicture(art.planche);
+    CarreRouge->SetPicture(art.carreRouge);
+    ImageCapot->SetPicture(art.capot);
+}
+
+void TForm1::ChangerFacteur(int facteur)
+{
+    if (facteur == facteur_)
+        return;
+    facteur_ = facteur;
+    const ArtPlateau art = ChargerArt(facteur_);
+    ImageBoutons->SetPicture(art.planche);
+    CarreRouge->SetPicture(art.carreRouge);
+    ImageCapot->SetPicture(art.capot);
+    const QImage ancienHaut = PlateauHautTravail.Image();
+    PreparerArt(art.plateauBas, art.planche);
+    // The working upper board again from its picture file; when the file is
+    // gone, the picture in memory enlarged or reduced stands in, silently.
+    try {
+        DessinerCombinaison();
+        if (capotPose_)
+            PlateauHautTravail.Draw(g::PositionCapot.x, g::PositionCapot.y, ImageCapot->Picture());
+    } catch (const EErreur &) {
+        QImage image = ancienHaut.scaled(QSize(g::PlateauHaut.w, g::PlateauHaut.h) * facteur_,
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(facteur_);
+        PlateauHautTravail = TBitmap(image);
+    }
+    ImagePlateauBas->Rejouer(art.plateauBas);
+    ImagePlateauHaut->Rejouer(art.plateauHaut);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A screen of another density redraws the board sharply at its factor.
+    if (!ecranSuivi_ && windowHandle() && environnement_.facteur == 0) {
+        ecranSuivi_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen *ecran) {
+            if (ecran)
+                ChangerFacteur(FacteurPourRatio(ecran->devicePixelRatio()));
+        });
+    }
+}
+
 void TForm1::FormCreate()
 {
     NumeroVersion = QStringLiteral("1.7");
@@ -200,17 +245,16 @@ void TForm1::FormCreate()
         RepertoireProgramme += QLatin1Char('/');
     RepertoireMedias = RepertoireProgramme + QStringLiteral("Medias/");
     setWindowTitle(QStringLiteral("Chromacode - Version ") + NumeroVersion);
-    PreparerArt();
+    PreparerArt(ImagePlateauBas->Picture(), ImageBoutons->Picture());
     NouvellePartieClick();
 }
 
-void TForm1::PreparerArt()
+void TForm1::PreparerArt(const TBitmap &plateauBas, const TBitmap &planche)
 {
     PlateauHautTravail = TBitmap(ImagePlateauHaut->width(), ImagePlateauHaut->height(), facteur_);
     PlateauBasVierge = TBitmap(ImagePlateauBas->width(), ImagePlateauBas->height(), facteur_);
-    PlateauBasVierge.Draw(0, 0, ImagePlateauBas->Picture());
+    PlateauBasVierge.Draw(0, 0, plateauBas);
 
-    const TBitmap &planche = ImageBoutons->Picture();
     const QRect plein(0, 0, g::TaillePion, g::TaillePion);
     for (int i = 0; i < NombreCouleurs; ++i) {
         Pions[i] = TBitmap(g::TaillePion, g::TaillePion, facteur_);
@@ -274,7 +318,8 @@ void TForm1::NouvellePartieClick()
     DessinerCombinaison();
     Jeu.ViderRangee(0);
     AfficherCompteur();
-    if (!QFileInfo(RepertoireProgramme + QStringLiteral("Test.txt")).isFile())
+    capotPose_ = !QFileInfo(RepertoireProgramme + QStringLiteral("Test.txt")).isFile();
+    if (capotPose_)
         PlateauHautTravail.Draw(g::PositionCapot.x, g::PositionCapot.y, ImageCapot->Picture());
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
     ImagePlateauBas->Draw(0, 0, PlateauBasVierge);
@@ -382,6 +427,7 @@ void TForm1::BoutonOKClick()
             if (abandonnee())
                 return terminer();
             JouerSon(QStringLiteral("Bravo.wav"));
+            capotPose_ = false;
             DessinerCombinaison();
             ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
             BoutonOK->setEnabled(false);
@@ -396,6 +442,7 @@ void TForm1::BoutonOKClick()
             if (abandonnee())
                 return terminer();
             JouerSon(QStringLiteral("Zoom.wav"));
+            capotPose_ = false;
             DessinerCombinaison();
             ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
             BoutonOK->setEnabled(false);

@@ -97,18 +97,22 @@ public:
     // True from "Valider" until its answer has been shown.
     bool VerificationEnCours() const { return verifications_ > 0; }
     int Facteur() const { return facteur_; }
+    // Renders the whole window again for another whole device factor.
+    void ChangerFacteur(int facteur);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CreerDisposition();
-    void PreparerArt();
+    void PreparerArt(const TBitmap &plateauBas, const TBitmap &planche);
     void DessinerCombinaison();
     void JouerSon(const QString &nom);
     void AfficherCompteur();
     bool SurTrouCourant(int x, int y) const;
     void DessinerPalette();
+    void PoserArt(const struct ArtPlateau &art);
 
     Environnement environnement_;
     std::unique_ptr<LecteurSons> sonsPropres_;
@@ -118,6 +122,8 @@ private:
     int numeroPartie_ = 0;
     int verifications_ = 0;
     bool fermetureDemandee_ = false;
+    bool capotPose_ = false;     // the cover is drawn on the working upper board
+    bool ecranSuivi_ = false;
     std::vector<QEventLoop *> pauses_;
 };
 

@@ -17,6 +17,7 @@ void TImage::SetPicture(const TBitmap &bitmap)
     const bool transparent = bitmap_.Transparent();
     bitmap_ = bitmap;
     bitmap_.SetTransparent(transparent);
+    journal_.clear();
     update();
 }
 
@@ -29,14 +30,38 @@ void TImage::SetTransparent(bool transparent)
 
 void TImage::Draw(int x, int y, const TBitmap &source)
 {
-    bitmap_.Draw(x, y, source);
-    update(QRect(x, y, source.Width(), source.Height()));
+    const Operation operation{&source, QRect(x, y, source.Width(), source.Height()), QRect()};
+    // An opaque draw over the whole picture hides everything drawn before it.
+    if (!source.Transparent() && operation.destination.contains(QRect(0, 0, bitmap_.Width(), bitmap_.Height())))
+        journal_.clear();
+    journal_.push_back(operation);
+    appliquer(operation);
+    update(operation.destination);
 }
 
 void TImage::CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine)
 {
-    bitmap_.CopyRect(destination, source, origine);
+    journal_.push_back({&source, destination, origine});
+    appliquer(journal_.back());
     update(destination);
+}
+
+void TImage::appliquer(const Operation &operation)
+{
+    if (operation.origine.isNull())
+        bitmap_.Draw(operation.destination.x(), operation.destination.y(), *operation.source);
+    else
+        bitmap_.CopyRect(operation.destination, *operation.source, operation.origine);
+}
+
+void TImage::Rejouer(const TBitmap &base)
+{
+    const bool transparent = bitmap_.Transparent();
+    bitmap_ = base;
+    bitmap_.SetTransparent(transparent);
+    for (const Operation &operation : journal_)
+        appliquer(operation);
+    update();
 }
 
 void TImage::paintEvent(QPaintEvent *)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace chromacode {
 
 enum class TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
@@ -29,6 +31,11 @@ public:
     void Draw(int x, int y, const TBitmap &source);
     void CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine);
 
+    // Draws again, on a new base picture, everything drawn since the last
+    // opaque draw over the whole picture: the sources are read as they are
+    // now, so re-rendered sources give a sharp picture at another factor.
+    void Rejouer(const TBitmap &base);
+
 signals:
     void MouseDown(QObject *sender, TMouseButton bouton, int x, int y);
     void MouseMove(QObject *sender, int x, int y);
@@ -39,7 +46,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    struct Operation
+    {
+        const TBitmap *source;
+        QRect destination;
+        QRect origine;   // empty for a draw at a point
+    };
+    void appliquer(const Operation &operation);
+
     TBitmap bitmap_;
+    std::vector<Operation> journal_;
 };
 
 } // namespace chromacode

@@ -334,6 +334,33 @@ private slots:
         }
     }
 
+    // Moving to a screen of another factor draws everything again, sharply:
+    // the same pictures as a window that played the same moves at that factor.
+    void changementDeFacteur()
+    {
+        const auto jouer = [](TForm1 &f) {
+            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 60));
+            QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(110, 390));
+            QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(180, 390));
+            QTest::mouseClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 390));
+            f.ImagePlateauBas->Draw(50, 390, f.FicheNoire);
+        };
+        Banc dense(0, true, false, 2);
+        jouer(*dense.fenetre);
+        Banc simple(0, true, false, 1);
+        TForm1 &f = *simple.fenetre;
+        jouer(f);
+        f.ChangerFacteur(2);
+        QCOMPARE(f.Facteur(), 2);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), dense.fenetre->ImagePlateauBas->Picture().Image());
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), dense.fenetre->ImagePlateauHaut->Picture().Image());
+        QCOMPARE(f.ImagePions->Picture().Image(), dense.fenetre->ImagePions->Picture().Image());
+        QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 2 * 28));
+        // And play goes on at the new factor.
+        QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(210, 390));
+        QCOMPARE(f.Jeu.Essais[0], (std::array<std::int32_t, 4>{Trou, Trou, 2, 2}));
+    }
+
     void marqueurDossierNeComptePas()
     {
         Banc banc;
