@@ -1,4 +1,5 @@
 // The board window as it opens: layout, menus, palette, and start-up failures.
+#include "aproposweb.h"
 #include "banc.h"
 #include "erreur.h"
 #include "etiquette.h"
@@ -10,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTranslator>
@@ -150,6 +152,37 @@ private slots:
         QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(fermetures, 1);
         compteurFermetures = nullptr;
+    }
+
+    // The help commands reach the information window from either window,
+    // and refill it in place.
+    void aideDepuisLesDeuxFenetres()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        TForm2 infos;
+        Form2 = &infos;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClick(&f, Qt::Key_F1);
+        QVERIFY(infos.isVisible());
+        QCOMPARE(infos.windowTitle(), QStringLiteral("Chromacode - Version 1.7"));
+        QCOMPARE(infos.Texte->document()->blockCount(), 17);
+        QCOMPARE(infos.Texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        infos.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&infos));
+        const QPoint place = infos.pos();
+        QTest::keyClick(infos.AProposOk, Qt::Key_F1, Qt::ShiftModifier);
+        QCOMPARE(infos.Texte->document()->blockCount(), 6);
+        QCOMPARE(infos.Texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(infos.pos(), place);
+        QTest::keyClick(infos.AProposOk, Qt::Key_F1);
+        QCOMPARE(infos.Texte->document()->blockCount(), 17);
+        // Ctrl+N from the information window starts a game on the board.
+        banc.sons.vider();
+        QTest::keyClick(infos.AProposOk, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
+        Form2 = nullptr;
     }
 
     void palette()
