@@ -1,0 +1,503 @@
+// Bad media and odd program folders: whatever lies beside the program, the
+// board shows the documented error box or plays on, and nothing worse.
+#include "../board/banc.h"
+#include "art.h"
+#include "erreur.h"
+#include "geometrie.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace chromacode;
+namespace g = chromacode::geometrie;
+
+namespace {
+
+const std::uint32_t Heure = MillisecondesDuJour(9, 30, 0, 125);
+const QString Image = QStringLiteral("PlateauHaut.bmp");
+
+enum Effet { Chargee, Ouverture, Incorrecte };
+
+QByteArray ImageValide()
+{
+    QFile fichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/PlateauHaut.bmp"));
+    fichier.open(QIODevice::ReadOnly);
+    return fichier.readAll();
+}
+
+QByteArray Encoder(const QImage &image, const char *format)
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, format);
+    return octets;
+}
+
+QByteArray Hasard(int taille, quint32 graine)
+{
+    QRandomGenerator hasard(graine);
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (char &o : octets)
+        o = char(hasard.bounded(256));
+    return octets;
+}
+
+void Ecrire(const QString &chemin, const QByteArray &octets, qint64 taille = -1)
+{
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(octets);
+    if (taille >= 0)
+        QVERIFY(fichier.resize(taille)); // sparse beyond what was written
+}
+
+// Gives up root's rights for a while, so that file permissions bite.
+class SansPrivileges
+{
+public:
+    explicit SansPrivileges(bool demande = true)
+    {
+        if (!demande || geteuid() != 0)
+            return;
+        actif_ = setegid(65534) == 0 && seteuid(65534) == 0;
+        echec_ = !actif_;
+    }
+    ~SansPrivileges()
+    {
+        if (actif_) {
+            [[maybe_unused]] int r = seteuid(0);
+            r = setegid(0);
+        }
+    }
+    bool Echec() const { return echec_; }
+
+private:
+    bool actif_ = false;
+    bool echec_ = false;
+};
+
+// Makes a folder and its parents reachable by an unprivileged user.
+void OuvrirATous(const QString &dossier)
+{
+    chmod(QFile::encodeName(dossier).constData(), 0755);
+}
+
+std::unique_ptr<TForm1> Fenetre(const QString &dossier, SonsEnregistres &sons, int facteur = 1)
+{
+    Environnement environnement;
+    environnement.horloge = [] { return Heure; };
+    environnement.sons = &sons;
+    environnement.repertoireProgramme = dossier;
+    environnement.facteur = facteur;
+    return std::make_unique<TForm1>(environnement);
+}
+
+QString Attendu(Effet issue, const QString &chemin)
+{
+    switch (issue) {
+    case Ouverture:
+        return QStringLiteral("Impossible d'ouvrir le fichier ") + chemin + QLatin1Char('.');
+    case Incorrecte:
+        return QStringLiteral("Image bitmap incorrecte.");
+    case Chargee:
+        break;
+    }
+    return {};
+}
+
+long PicMemoireKo()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+class TestMedias : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        boites.clear();
+        ecouter();
+    }
+    void cleanup() { DefinirRapporteurErreurs({}); }
+
+    void imageAuDemarrage_data()
+    {
+        QTest::addColumn<int>("issue");
+        QTest::newRow("valid") << int(Chargee);
+        QTest::newRow("symlink to a valid file") << int(Chargee);
+        QTest::newRow("no media folder") << int(Ouverture);
+        QTest::newRow("missing") << int(Ouverture);
+        QTest::newRow("empty") << int(Incorrecte);
+        QTest::newRow("header only") << int(Incorrecte);
+        QTest::newRow("cut in half") << int(Incorrecte);
+        QTest::newRow("last byte missing") << int(Incorrecte);
+        QTest::newRow("random bytes") << int(Incorrecte);
+        QTest::newRow("BM then random bytes") << int(Incorrecte);
+        QTest::newRow("one pixel narrower") << int(Incorrecte);
+        QTest::newRow("one pixel taller") << int(Incorrecte);
+        QTest::newRow("twice the size") << int(Incorrecte);
+        QTest::newRow("header claims 8000 x 8000") << int(Incorrecte);
+        QTest::newRow("PNG renamed") << int(Incorrecte);
+        QTest::newRow("JPEG renamed") << int(Incorrecte);
+        QTest::newRow("valid picture padded to 1 GiB") << int(Incorrecte);
+        QTest::newRow("folder") << int(Ouverture);
+        QTest::newRow("symlink loop") << int(Ouverture);
+        QTest::newRow("dangling symlink") << int(Ouverture);
+        QTest::newRow("symlink to a folder") << int(Ouverture);
+        QTest::newRow("named pipe") << int(Ouverture);
+        QTest::newRow("symlink to /dev/zero") << int(Ouverture);
+        QTest::newRow("symlink to /dev/urandom") << int(Ouverture);
+        QTest::newRow("unreadable") << int(Ouverture);
+    }
+
+    // Each bad picture at start-up: the box with its message, and the window
+    // as its layout gives it; a good one loads as usual.
+    void imageAuDemarrage()
+    {
+        QFETCH(int, issue);
+        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        QTemporaryDir dossier;
+        const QString medias = dossier.path() + QStringLiteral("/Medias/");
+        const QString chemin = medias + Image;
+        if (cas != "no media folder")
+            QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("Medias")));
+        const QByteArray valide = ImageValide();
+        QCOMPARE(QImage::fromData(valide).size(), QSize(g::PlateauHaut.w, g::PlateauHaut.h));
+        const QImage reference = QImage::fromData(valide);
+
+        if (cas == "valid") {
+            Ecrire(chemin, valide);
+        } else if (cas == "symlink to a valid file") {
+            Ecrire(medias + "ailleurs.bmp", valide);
+            QVERIFY(QFile::link(medias + "ailleurs.bmp", chemin));
+        } else if (cas == "empty") {
+            Ecrire(chemin, {});
+        } else if (cas == "header only") {
+            Ecrire(chemin, valide.left(54));
+        } else if (cas == "cut in half") {
+            Ecrire(chemin, valide.left(valide.size() / 2));
+        } else if (cas == "last byte missing") {
+            Ecrire(chemin, valide.chopped(1));
+        } else if (cas == "random bytes") {
+            Ecrire(chemin, Hasard(valide.size(), 1));
+        } else if (cas == "BM then random bytes") {
+            Ecrire(chemin, "BM" + Hasard(valide.size() - 2, 2));
+        } else if (cas == "one pixel narrower") {
+            Ecrire(chemin, Encoder(reference.copy(0, 0, reference.width() - 1, reference.height()), "BMP"));
+        } else if (cas == "one pixel taller") {
+            Ecrire(chemin, Encoder(reference.copy(0, 0, reference.width(), reference.height() + 1), "BMP"));
+        } else if (cas == "twice the size") {
+            Ecrire(chemin, Encoder(reference.scaled(reference.size() * 2), "BMP"));
+        } else if (cas == "header claims 8000 x 8000") {
+            QByteArray octets = valide;
+            const qint32 cote = 8000;
+            memcpy(octets.data() + 18, &cote, 4);
+            memcpy(octets.data() + 22, &cote, 4);
+            Ecrire(chemin, octets);
+        } else if (cas == "PNG renamed") {
+            Ecrire(chemin, Encoder(reference, "PNG"));
+        } else if (cas == "JPEG renamed") {
+            Ecrire(chemin, Encoder(reference, "JPEG"));
+        } else if (cas == "valid picture padded to 1 GiB") {
+            Ecrire(chemin, valide, qint64(1) << 30);
+        } else if (cas == "folder") {
+            QVERIFY(QDir(medias).mkdir(Image));
+        } else if (cas == "symlink loop") {
+            QVERIFY(QFile::link(medias + "boucle.bmp", chemin));
+            QVERIFY(QFile::link(chemin, medias + "boucle.bmp"));
+        } else if (cas == "dangling symlink") {
+            QVERIFY(QFile::link(medias + "absent.bmp", chemin));
+        } else if (cas == "symlink to a folder") {
+            QVERIFY(QFile::link(dossier.path(), chemin));
+        } else if (cas == "named pipe") {
+            QCOMPARE(mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
+        } else if (cas == "symlink to /dev/zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chemin));
+        } else if (cas == "symlink to /dev/urandom") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), chemin));
+        } else if (cas == "unreadable") {
+            Ecrire(chemin, valide);
+            QVERIFY(QFile::setPermissions(chemin, {}));
+            OuvrirATous(dossier.path());
+        }
+
+        const long avant = PicMemoireKo();
+        SonsEnregistres sons;
+        std::unique_ptr<TForm1> f;
+        {
+            SansPrivileges sansPrivileges(cas == "unreadable");
+            if (sansPrivileges.Echec())
+                QSKIP("running as root and unable to drop privileges: permissions do not stop reads");
+            f = Fenetre(dossier.path(), sons);
+        }
+        qInfo("peak memory grew by %ld KiB", PicMemoireKo() - avant);
+
+        QCOMPARE(sons.noms, QStringList{"Zoom.wav"});
+        QVERIFY(CombinaisonValide(f->Jeu.Combinaison, Novice));
+        QVERIFY(f->BoutonOK->isEnabled() && f->BoutonEffacer->isEnabled());
+        QCOMPARE(f->ImagePlateauBas->Picture().Image(), f->PlateauBasVierge.Image());
+        QVERIFY(!f->ImagePions->Picture().IsEmpty());
+        if (issue == Chargee) {
+            QCOMPARE(boites, QStringList{});
+            QCOMPARE(f->Compteur->text(), QStringLiteral("01"));
+            // The cover hides the slots; the wood around it is the file's.
+            const QImage haut = f->ImagePlateauHaut->Picture().Image();
+            QCOMPARE(haut.pixel(2, 2), reference.pixel(2, 2));
+            QCOMPARE(haut.pixel(270, 70), reference.pixel(270, 70));
+        } else {
+            QCOMPARE(boites, (QStringList{TitreApplication(), Attendu(Effet(issue), chemin)}));
+            // The window opens as its layout gives it.
+            QCOMPARE(f->Compteur->text(), QStringLiteral("10"));
+            QCOMPARE(f->ImagePlateauHaut->Picture().Image(), ChargerArt(1).plateauHaut.Image());
+        }
+    }
+
+    void imageDense_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("dossier");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("random bytes") << Hasard(4000, 3) << false;
+        QTest::newRow("picture of the plain size") << ImageValide() << false;
+        QTest::newRow("folder") << QByteArray() << true;
+    }
+
+    // A bad high-density rendering is no error: the plain picture, scaled, serves.
+    void imageDense()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, dossier);
+        Banc banc(Heure, true, true);
+        ecouter();
+        const QString dense = banc.medias() + "PlateauHaut@2x.bmp";
+        if (dossier)
+            QVERIFY(QDir(banc.medias()).mkdir("PlateauHaut@2x.bmp"));
+        else
+            Ecrire(dense, contenu);
+        SonsEnregistres sons;
+        std::unique_ptr<TForm1> f = Fenetre(banc.dossier.path(), sons, 2);
+        QCOMPARE(boites, QStringList{});
+        QCOMPARE(f->Compteur->text(), QStringLiteral("01"));
+        const QImage haut = f->ImagePlateauHaut->Picture().Image();
+        QCOMPARE(haut.size(), QSize(2 * g::PlateauHaut.w, 2 * g::PlateauHaut.h));
+        const QImage simple = QImage::fromData(ImageValide());
+        QCOMPARE(haut.pixel(4, 4), simple.pixel(2, 2));
+        QCOMPARE(haut.pixel(541, 141), simple.pixel(270, 70));
+    }
+
+    void marqueur_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("empty file") << true;
+        QTest::newRow("folder") << false;
+        QTest::newRow("symlink to a file") << true;
+        QTest::newRow("symlink to a folder") << false;
+        QTest::newRow("dangling symlink") << false;
+        QTest::newRow("symlink loop") << false;
+        QTest::newRow("unreadable file") << true;
+    }
+
+    // Only a file named Test.txt uncovers the code; it is never read.
+    void marqueur()
+    {
+        QFETCH(bool, visible);
+        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        QTemporaryDir dossier;
+        QVERIFY(QDir(dossier.path()).mkdir("Medias"));
+        Ecrire(dossier.path() + "/Medias/" + Image, ImageValide());
+        const QString marqueur = dossier.path() + "/Test.txt";
+        if (cas == "empty file") {
+            Ecrire(marqueur, {});
+        } else if (cas == "folder") {
+            QVERIFY(QDir(dossier.path()).mkdir("Test.txt"));
+        } else if (cas == "symlink to a file") {
+            Ecrire(dossier.path() + "/ailleurs", "x");
+            QVERIFY(QFile::link(dossier.path() + "/ailleurs", marqueur));
+        } else if (cas == "symlink to a folder") {
+            QVERIFY(QFile::link(dossier.path() + "/Medias", marqueur));
+        } else if (cas == "dangling symlink") {
+            QVERIFY(QFile::link(dossier.path() + "/absent", marqueur));
+        } else if (cas == "symlink loop") {
+            QVERIFY(QFile::link(dossier.path() + "/Test2.txt", marqueur));
+            QVERIFY(QFile::link(marqueur, dossier.path() + "/Test2.txt"));
+        } else if (cas == "unreadable file") {
+            Ecrire(marqueur, "x");
+            QVERIFY(QFile::setPermissions(marqueur, {}));
+            OuvrirATous(dossier.path());
+            OuvrirATous(dossier.path() + "/Medias");
+            QVERIFY(QFile::setPermissions(dossier.path() + "/Medias/" + Image,
+                                          QFile::ReadOwner | QFile::ReadOther | QFile::WriteOwner));
+        }
+
+        SonsEnregistres sons;
+        std::unique_ptr<TForm1> f;
+        {
+            SansPrivileges sansPrivileges(cas == "unreadable file");
+            if (sansPrivileges.Echec())
+                QSKIP("running as root and unable to drop privileges");
+            f = Fenetre(dossier.path(), sons);
+        }
+        QCOMPARE(boites, QStringList{});
+        // The code drawn into the working board, with or without the cover.
+        Banc decouvert(Heure, true, true, 1);
+        Banc couvert(Heure, true, false, 1);
+        ecouter();
+        QCOMPARE(decouvert.fenetre->Jeu.Combinaison, f->Jeu.Combinaison);
+        const QImage attendu = (visible ? decouvert : couvert).fenetre->ImagePlateauHaut->Picture().Image();
+        QCOMPARE(f->ImagePlateauHaut->Picture().Image(), attendu);
+        QVERIFY(attendu != (visible ? couvert : decouvert).fenetre->ImagePlateauHaut->Picture().Image());
+    }
+
+    void dossierProgramme_data()
+    {
+        QTest::addColumn<QString>("relatif");
+        QTest::newRow("spaces") << QStringLiteral("Mes jeux/Chroma code ");
+        QTest::newRow("accents") << QStringLiteral("Jeux éducatifs/Déduction à l'œil ß ½");
+        QString long_;
+        for (int i = 0; i < 15; ++i)
+            long_ += QStringLiteral("/") + QString(199, QLatin1Char('a' + i));
+        QTest::newRow("about 3000 characters") << long_.mid(1);
+    }
+
+    // The program's folder may be named anything: it finds its media and its
+    // marker there, and names the full path when the picture is missing.
+    void dossierProgramme()
+    {
+        QFETCH(QString, relatif);
+        QTemporaryDir racine;
+        const QString dossier = racine.path() + QLatin1Char('/') + relatif;
+        QVERIFY(dossier.size() > relatif.size());
+        QVERIFY(QDir().mkpath(dossier + "/Medias"));
+        Ecrire(dossier + "/Medias/" + Image, ImageValide());
+        Ecrire(dossier + "/Test.txt", {});
+
+        SonsEnregistres sons;
+        std::unique_ptr<TForm1> f = Fenetre(dossier, sons);
+        QCOMPARE(boites, QStringList{});
+        QCOMPARE(f->RepertoireMedias, dossier + "/Medias/");
+        QCOMPARE(sons.chemins, QStringList{dossier + "/Medias/Zoom.wav"});
+        Banc decouvert(Heure, true, true, 1);
+        ecouter();
+        QCOMPARE(f->ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());
+
+        QVERIFY(QFile::remove(dossier + "/Medias/" + Image));
+        f->NouvellePartie->trigger();
+        QCOMPARE(boites, (QStringList{TitreApplication(), Attendu(Ouverture, dossier + "/Medias/" + Image)}));
+    }
+
+    void imageEnCoursDePartie_data()
+    {
+        QTest::addColumn<int>("issue");
+        QTest::newRow("removed") << int(Ouverture);
+        QTest::newRow("emptied") << int(Incorrecte);
+        QTest::newRow("replaced by random bytes") << int(Incorrecte);
+        QTest::newRow("replaced by a folder") << int(Ouverture);
+        QTest::newRow("made unreadable") << int(Ouverture);
+    }
+
+    // The picture goes bad while a game runs: the next new game and the reveal
+    // fail as at start-up and keep the board as it was; once the file is
+    // back, a new game recovers.
+    void imageEnCoursDePartie()
+    {
+        QFETCH(int, issue);
+        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        Banc banc(Heure, true, false, 1);
+        ecouter();
+        TForm1 &f = *banc.fenetre;
+        const QString chemin = banc.medias() + Image;
+        const QString message = Attendu(Effet(issue), chemin);
+        // One peg placed, then the file goes bad.
+        QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(g::PositionPion(2, 0).x + 12, g::PositionPion(2, 0).y + 12));
+        QCOMPARE(f.Jeu.Essais[0][2], 0);
+        QVERIFY(QFile::remove(chemin));
+        if (cas == "emptied") {
+            Ecrire(chemin, {});
+        } else if (cas == "replaced by random bytes") {
+            Ecrire(chemin, Hasard(20000, 4));
+        } else if (cas == "replaced by a folder") {
+            QVERIFY(QDir(banc.medias()).mkdir(Image));
+        } else if (cas == "made unreadable") {
+            banc.copierImage();
+            QVERIFY(QFile::setPermissions(chemin, {}));
+            OuvrirATous(banc.dossier.path());
+        }
+        const auto nouvellePartie = [&] {
+            SansPrivileges sansPrivileges(cas == "made unreadable");
+            if (sansPrivileges.Echec())
+                return false;
+            f.NouvellePartie->trigger();
+            return true;
+        };
+
+        const QImage haut = f.ImagePlateauHaut->Picture().Image();
+        const QImage bas = f.ImagePlateauBas->Picture().Image();
+        banc.sons.vider();
+        if (!nouvellePartie())
+            QSKIP("running as root and unable to drop privileges");
+        QCOMPARE(boites, (QStringList{TitreApplication(), message}));
+        QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
+        QCOMPARE(f.Jeu.Rangee, 0);
+        QCOMPARE(f.Jeu.Essais[0][2], 0);
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), bas);
+        QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
+
+        // A win whose reveal fails: the game is over, the code stays hidden.
+        f.Jeu.Combinaison = "0000";
+        for (int c = 0; c < 4; ++c)
+            f.Jeu.Essais[0][c] = 0;
+        boites.clear();
+        {
+            SansPrivileges sansPrivileges(cas == "made unreadable");
+            QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        }
+        QCOMPARE(boites, (QStringList{TitreApplication(), message}));
+        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
+        QVERIFY(!f.VerificationEnCours());
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
+
+        // The file comes back: the next new game is whole again (shown
+        // uncovered, so that it differs from the board kept so far).
+        banc.poserMarqueur();
+        QFile::remove(chemin);
+        QDir(banc.medias()).rmdir(Image);
+        banc.copierImage();
+        QVERIFY(QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner));
+        boites.clear();
+        f.NouvellePartie->trigger();
+        QCOMPARE(boites, QStringList{});
+        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.Jeu.PartieFinie);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
+        Banc decouvert(Heure, true, true, 1);
+        ecouter();
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());
+        QVERIFY(f.ImagePlateauHaut->Picture().Image() != haut);
+    }
+
+private:
+    // Takes the error box back from a fixture, which keeps its own.
+    void ecouter()
+    {
+        DefinirRapporteurErreurs([this](const QString &titre, const QString &texte) { boites << titre << texte; });
+    }
+
+    QStringList boites;
+};
+
+QTEST_MAIN(TestMedias)
+#include "tst_medias.moc"
