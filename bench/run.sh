@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Benchmarks of the game: start-up, memory and idle cost under a private Xvfb
+# (no window manager), next to a bare Qt window and to the peer games when
+# they are installed; then waiting, pauses and repaints in process.
+#
+#   bench/run.sh [build-dir]          (default: ./build)
+#
+# Settings (environment):
+#   BENCH_TOURS=9     runs per figure; each figure is the median, with min and max
+#   BENCH_REPOS_S=10  length of the idle period, in seconds
+#   BENCH_SON=auto    auto: also run the game with a private PulseAudio (null
+#                     sink) when pulseaudio is installed; non: only without
+# Installs nothing; colorcode and gnome-mastermind are measured when present.
+set -euo pipefail
+
+racine=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$racine/build}")
+tours=${BENCH_TOURS:-9}
+repos_s=${BENCH_REPOS_S:-10}
+son=${BENCH_SON:-auto}
+
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+    cmake -S "$racine" -B "$build" -G Ninja >/dev/null
+fi
+cmake --build "$build" --target bench-outils >/dev/null
+
+attente=$build/bench/attente-fenetre
+nue=$build/bench/fenetre-nue
+jeu=$build/jeu/Chromacode
+mesures=$build/bench/mesures-plateau
+for outil in "$attente" "$nue" "$jeu" "$mesures"; do
+    [ -x "$outil" ] || { echo "bench: $outil is missing" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d /tmp/chromacode-bench.XXXXXX)
+xvfb=
+pulse=
+nettoyer() {
+    [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap nettoyer EXIT
+trap 'exit 130' INT TERM
+
+# A private X server on a free display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/ecran" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/ecran" ] && break; sleep 0.05; done
+[ -s "$tmp/ecran" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$tmp/ecran")
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+# No sound server unless the private one below: no server found, none spawned.
+mkdir -p "$tmp/run" "$tmp/home"
+chmod 700 "$tmp/run"
+export XDG_RUNTIME_DIR=$tmp/run
+printf 'autospawn = no\n' >"$tmp/client.conf"
+export PULSE_CLIENTCONFIG=$tmp/client.conf
+unset PULSE_SERVER
+
+# Programs measured: label, then the command line run by attente-fenetre.
+programmes=(nue jeu)
+declare -A libelle commande environnement
+libelle[nue]="fenetre nue (Qt 6)";  commande[nue]=$nue
+libelle[jeu]="Chromacode, pas de serveur son"; commande[jeu]=$jeu
+
+if [ "$son" = auto ] && command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
+    mkdir -p "$tmp/pa/run/pulse" "$tmp/pa/home"
+    chmod 700 "$tmp/pa/run"
+    XDG_RUNTIME_DIR=$tmp/pa/run HOME=$tmp/pa/home PULSE_CLIENTCONFIG=/dev/null \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no \
+        -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$tmp/pa/run/pulse/native" \
+        -L module-always-sink >"$tmp/pulse.log" 2>&1 &
+    pulse=$!
+    for _ in $(seq 100); do
+        PULSE_SERVER=unix:$tmp/pa/run/pulse/native pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if PULSE_SERVER=unix:$tmp/pa/run/pulse/native pactl info >/dev/null 2>&1; then
+        programmes+=(jeu_son)
+        libelle[jeu_son]="Chromacode, PulseAudio prive"
+        commande[jeu_son]=$jeu
+        environnement[jeu_son]="PULSE_SERVER=unix:$tmp/pa/run/pulse/native"
+    fi
+fi
+for pair in colorcode:colorcode gnome-mastermind:gnome-mastermind; do
+    nom=${pair%%:*}
+    if chemin=$(command -v "$nom" 2>/dev/null) || chemin=$(command -v "/usr/games/$nom" 2>/dev/null); then
+        id=${nom//-/_}
+        programmes+=("$id")
+        libelle[$id]=$nom
+        commande[$id]=$chemin
+    fi
+done
+
+echo "# Xvfb $DISPLAY, pas de gestionnaire de fenetres; $tours tours, repos ${repos_s} s" >&2
+# Round robin, so that a slow moment of the machine does not fall on one program.
+for t in $(seq "$tours"); do
+    for id in "${programmes[@]}"; do
+        [ -t 2 ] && printf '\r# tour %d/%d: %-40s' "$t" "$tours" "${libelle[$id]}" >&2
+        # shellcheck disable=SC2086
+        if ! env ${environnement[$id]:-} HOME="$tmp/home" "$attente" -t 30 -m 500 -r 1000 -i $((repos_s * 1000)) \
+            -l "$tmp/$id.log" -- ${commande[$id]} >"$tmp/$id.$t" 2>>"$tmp/$id.err"; then
+            echo "bench: ${libelle[$id]}: run $t failed, see below" >&2
+            tail -5 "$tmp/$id.err" >&2
+        fi
+        sleep 0.2
+    done
+done
+[ -t 2 ] && printf '\r%60s\r' '' >&2
+
+# Median, min and max of the values of one key over the runs of a program.
+stat() {
+    local id=$1 cle=$2
+    cat "$tmp/$id".[0-9]* 2>/dev/null | sed -n "s/^$cle=//p" | sort -g |
+        awk '{ v[NR] = $1 } END {
+            if (NR == 0) { print "- - -"; exit }
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            print m, v[1], v[NR] }'
+}
+mediane() { stat "$1" "$2" | cut -d' ' -f1; }
+
+ligne() { # measure program median min max unit ratio
+    printf '%-34s %-30s %9s %9s %9s  %-4s %s\n' "$@"
+}
+rapport() { # value reference
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2fx\n", a / b }'
+}
+en_mio() { awk -v k="$1" 'BEGIN { if (k == "-") print "-"; else printf "%.1f\n", k / 1024 }'; }
+
+printf '\n'
+ligne "mesure" "programme" "mediane" "min" "max" "unit" "rapport a la fenetre nue"
+for mesure in carte_ms:"demarrage: MapNotify" peint_ms:"demarrage: peinte (DAMAGE)"; do
+    cle=${mesure%%:*}
+    ref=$(mediane nue "$cle")
+    for id in "${programmes[@]}"; do
+        read -r m a b <<<"$(stat "$id" "$cle")"
+        ligne "${mesure#*:}" "${libelle[$id]}" "$m" "$a" "$b" ms "$(rapport "$m" "$ref")"
+    done
+done
+ref=$(mediane nue vmhwm_kib)
+for id in "${programmes[@]}"; do
+    read -r m a b <<<"$(stat "$id" vmhwm_kib)"
+    ligne "memoire: VmHWM" "${libelle[$id]}" "$(en_mio "$m")" "$(en_mio "$a")" "$(en_mio "$b")" MiB "$(rapport "$m" "$ref")"
+done
+for mesure in "repos_cpu_ms|repos ${repos_s} s: processeur|ms" "repos_tics_ms|repos ${repos_s} s: utime+stime|ms" \
+    "repos_reveils|repos ${repos_s} s: reveils|" "repos_dommages|repos ${repos_s} s: dessins X|"; do
+    IFS='|' read -r cle nom unite <<<"$mesure"
+    for id in "${programmes[@]}"; do
+        read -r m a b <<<"$(stat "$id" "$cle")"
+        ligne "$nom" "${libelle[$id]}" "$m" "$a" "$b" "$unite" ""
+    done
+done
+# Which threads woke during the idle period (median per thread name).
+for id in "${programmes[@]}"; do
+    fils=$(cat "$tmp/$id".[0-9]* 2>/dev/null | sed -n 's/^fil_\([^=]*\)=.*/\1/p' | sort -u)
+    for f in $fils; do
+        # Runs in which the thread did not wake count as zero.
+        valeurs=$(for t in $(seq "$tours"); do
+            [ -f "$tmp/$id.$t" ] || continue
+            awk -F= -v c="fil_$f" '$1 == c { s += $2 } END { print s + 0 }' "$tmp/$id.$t"
+        done | sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            print m, v[1], v[NR] }')
+        read -r m a b <<<"$valeurs"
+        ligne "  reveils, fil $f" "${libelle[$id]}" "$m" "$a" "$b" "" ""
+    done
+done
+
+printf '\n'
+"$mesures" -n "$tours" 2>"$tmp/mesures.err" || { cat "$tmp/mesures.err" >&2; exit 1; }
