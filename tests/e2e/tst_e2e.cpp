@@ -1,0 +1,1090 @@
+// End-to-end tests: a copy of the installed game runs in a private Xvfb with
+// no window manager and plays into a private PulseAudio null sink. The tests
+// press real keys and buttons with xdotool and judge only what a player sees
+// and hears: screenshots, window titles, the exit code and the recorded sound.
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <signal.h>
+
+namespace {
+
+const QString TitrePlateau = QStringLiteral("Chromacode - Version 1.7");
+const QString MotifPlateau = QStringLiteral("^Chromacode - Version 1\\.7$");
+const QString MotifBoite = QStringLiteral("^Chromacode$");
+constexpr int HauteurClient = 527;
+constexpr int Frequence = 44100;
+
+// Places on the board window, in client coordinates (below the menu bar).
+namespace ecran {
+QPoint Palette(int i) { return {297, 369 + 28 * i}; }
+QRect PastillePalette(int i) { return {294, 366 + 28 * i, 6, 6}; }
+QPoint Trou(int c, int r) { return {121 + 33 * c, 470 - 40 * r}; }
+QRect PastilleTrou(int c, int r) { return {118 + 33 * c, 467 - 40 * r, 6, 6}; }
+QRect Cellule(int c, int r) { return {102 + 33 * c, 451 - 40 * r, 33, 40}; }
+// Key-peg slot k (1..4) of row r: 1 lower left, 2 upper left, 3 lower right, 4 upper right.
+QRect Fiche(int k, int r) { return {(k <= 2 ? 54 : 71) + 4, (k % 2 ? 470 : 453) - 40 * r + 4, 10, 10}; }
+QRect PastilleCode(int k) { return {85 + 33 * k, 34, 6, 6}; }
+const QRect PlateauBas{4, 80, 273, 444};
+const QRect Compteur{340, 216, 41, 41};
+const QRect Valider{317, 496, 65, 25};
+const QRect Effacer{317, 466, 65, 25};
+const QPoint Expert{300, 62};
+const QPoint PlateauHaut{40, 40};
+const QPoint Neutre{330, 300};
+} // namespace ecran
+
+int Luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
+
+double EcartMoyen(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1e9;
+    double somme = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            somme += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return somme / (3.0 * a.width() * a.height());
+}
+
+int LuminanceMin(const QImage &image)
+{
+    int m = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            m = std::min(m, Luminance(image.pixel(x, y)));
+    return m;
+}
+
+int LuminanceMoyenne(const QImage &image)
+{
+    long somme = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            somme += Luminance(image.pixel(x, y));
+    return int(somme / (image.width() * image.height()));
+}
+
+// A line of text as ink: the pixels far from the background, which is the
+// colour of the top-left pixel.
+QList<QList<bool>> Encre(const QImage &zone)
+{
+    const int fond = Luminance(zone.pixel(0, 0));
+    QList<QList<bool>> encre(zone.height(), QList<bool>(zone.width()));
+    for (int y = 0; y < zone.height(); ++y)
+        for (int x = 0; x < zone.width(); ++x)
+            encre[y][x] = std::abs(Luminance(zone.pixel(x, y)) - fond) > 30;
+    return encre;
+}
+
+// Splits a line of text into its glyphs: runs of columns that hold ink.
+QList<QList<QList<bool>>> Glyphes(const QImage &zone)
+{
+    const QList<QList<bool>> encre = Encre(zone);
+    QList<QList<QList<bool>>> glyphes;
+    int debut = -1;
+    for (int x = 0; x <= zone.width(); ++x) {
+        bool colonne = false;
+        for (int y = 0; x < zone.width() && y < zone.height(); ++y)
+            colonne = colonne || encre[y][x];
+        if (colonne && debut < 0)
+            debut = x;
+        if (!colonne && debut >= 0) {
+            QList<QList<bool>> glyphe;
+            for (const QList<bool> &ligne : encre)
+                glyphe.append(ligne.mid(debut, x - debut));
+            glyphes.append(glyphe);
+            debut = -1;
+        }
+    }
+    return glyphes;
+}
+
+// How far two glyphs differ in shape: the share of their ink that does not
+// overlap, at the best shift of up to a pixel (text lands on sub-pixel places).
+double EcartForme(const QList<QList<bool>> &a, const QList<QList<bool>> &b)
+{
+    const auto encre = [](const QList<QList<bool>> &g, int x, int y) {
+        return y >= 0 && y < g.size() && x >= 0 && x < g[y].size() && g[y][x];
+    };
+    const int hauteur = int(std::max(a.size(), b.size()));
+    const int largeur = int(std::max(a.value(0).size(), b.value(0).size()));
+    double meilleur = 1;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int differents = 0, total = 0;
+            for (int y = -1; y <= hauteur; ++y)
+                for (int x = -1; x <= largeur; ++x) {
+                    const bool p = encre(a, x, y), q = encre(b, x + dx, y + dy);
+                    differents += p != q;
+                    total += p || q;
+                }
+            if (total > 0)
+                meilleur = std::min(meilleur, double(differents) / total);
+        }
+    return meilleur;
+}
+
+// A recording of the null sink's monitor, 16-bit mono at 44.1 kHz.
+struct Son
+{
+    QList<qint16> echantillons;
+
+    // Loudness (RMS) of each 10 ms window.
+    QList<double> Enveloppe() const
+    {
+        QList<double> e;
+        const int n = Frequence / 100;
+        for (qsizetype debut = 0; debut + n <= echantillons.size(); debut += n) {
+            double s = 0;
+            for (int i = 0; i < n; ++i)
+                s += double(echantillons[debut + i]) * echantillons[debut + i];
+            e.append(std::sqrt(s / n));
+        }
+        return e;
+    }
+
+    struct Attaque { int debutMs, dureeMs; };
+
+    // Sounds as a listener counts them: a rise above a loud level, ended when
+    // the level falls back near silence.
+    QList<Attaque> Attaques(int depuisMs = 0) const
+    {
+        const QList<double> e = Enveloppe();
+        QList<Attaque> attaques;
+        bool actif = false;
+        for (int i = depuisMs / 10; i < e.size(); ++i) {
+            if (!actif && e[i] > 1500) {
+                actif = true;
+                attaques.append({i * 10, 0});
+            } else if (actif && e[i] < 200) {
+                actif = false;
+            }
+            if (actif)
+                attaques.back().dureeMs = i * 10 - attaques.back().debutMs + 10;
+        }
+        return attaques;
+    }
+
+    // Best normalised correlation between the recording from debutMs on and
+    // a reference sound, over 40 ms of lag either side.
+    double Ressemblance(const QList<qint16> &reference, int debutMs) const
+    {
+        const qsizetype centre = qsizetype(debutMs) * Frequence / 1000;
+        const qsizetype marge = Frequence / 25;
+        double energieRef = 0;
+        for (qint16 v : reference)
+            energieRef += double(v) * v;
+        double meilleure = 0;
+        for (qsizetype decalage = std::max<qsizetype>(0, centre - marge); decalage <= centre + marge; ++decalage) {
+            if (decalage + reference.size() > echantillons.size())
+                break;
+            double produit = 0, energie = 0;
+            for (qsizetype i = 0; i < reference.size(); ++i) {
+                const double v = echantillons[decalage + i];
+                produit += v * reference[i];
+                energie += v * v;
+            }
+            if (energie > 0)
+                meilleure = std::max(meilleure, produit / std::sqrt(energie * energieRef));
+        }
+        return meilleure;
+    }
+};
+
+// The first channel of a 16-bit PCM WAV file.
+QList<qint16> LireWav(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray octets = f.readAll();
+    int canaux = 1;
+    for (qsizetype p = 12; p + 8 <= octets.size();) {
+        const QByteArray id = octets.mid(p, 4);
+        const quint32 taille = qFromLittleEndian<quint32>(octets.constData() + p + 4);
+        if (id == "fmt ")
+            canaux = qFromLittleEndian<quint16>(octets.constData() + p + 10);
+        if (id == "data") {
+            QList<qint16> s;
+            const char *d = octets.constData() + p + 8;
+            for (quint32 i = 0; i + 2 * canaux <= taille && p + 8 + i + 2 <= octets.size(); i += 2 * canaux)
+                s.append(qFromLittleEndian<qint16>(d + i));
+            return s;
+        }
+        p += 8 + taille + (taille & 1);
+    }
+    return {};
+}
+
+struct Options
+{
+    bool codeVisible = false;         // "Test.txt" beside the executable
+    bool sansMedias = false;
+    QStringList sonsRetires;
+    bool horlogeFigee = false;        // UTC time of day 03:25:45.678: "Novice" code 3205
+    bool parLienSymbolique = false;   // started through a symlink from another folder
+};
+
+} // namespace
+
+class TestBoutEnBout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void partieGagnee();
+    void partiePerdue();
+    void appuisRefuses();
+    void pionRetireEtEffacer();
+    void niveauEtNouvellePartie();
+    void fenetreInformations();
+    void boiteErreurSansMedias();
+    void fermetures();
+    void lancementParLienSymbolique();
+    void sonsDeLaVerification();
+    void sonDeRemplacement();
+
+private:
+    // Tools and servers.
+    QString Outil(const QString &nom);
+    QByteArray Executer(const QString &programme, const QStringList &arguments, int *code = nullptr,
+                        int delaiMs = 15000);
+    QByteArray Xdotool(const QStringList &arguments, int *code = nullptr);
+    QStringList Fenetres(const QString &motif);
+    QString AttendreFenetre(const QString &motif, const QStringList &exclues = {}, int delaiMs = 10000);
+    QImage Capture(const QString &fenetre);
+    QString GarderEcran(const QString &message);
+    QString Lire(const QImage &vue);
+
+    // The game under test.
+    bool Demarrer(const Options &options = {});
+    void Arreter();
+    QImage Ecran();
+    QImage Zone(const QImage &image, const QRect &client) const { return image.copy(client.translated(0, menu_)); }
+    QImage Reference(const QRect &client) const { return depart_.copy(client.translated(0, menuDepart_)); }
+    void Cliquer(const QPoint &client, int bouton = 1);
+    void Survoler(const QPoint &client);
+    void Touche(const QString &touche, const QString &fenetre = {});
+    bool AttendreEcran(const std::function<bool(const QImage &)> &condition, int delaiMs = 6000);
+    QImage EcranStable();
+    bool AttendreFin(int delaiMs);
+
+    // What the screen shows.
+    int CouleurSous(const QImage &image, const QRect &pastille) const;
+    QList<int> CodeAffiche(const QImage &image) const;
+    QString FicheEn(const QImage &image, int rangee) const;
+    QString LireCompteur(const QImage &image) const;
+
+    // Sound.
+    void DebuterEnregistrement();
+    int MarqueMs() const;
+    Son FinirEnregistrement();
+
+    QString xdotool_, parec_, pactl_, tesseract_, libfaketime_;
+    QTemporaryDir serveurs_;
+    QProcess xvfb_, pulse_;
+    QString display_;
+    QProcessEnvironment environnementJeu_;
+
+    // Reference pictures from a plain start-up: counter "01", clean board, enabled buttons.
+    QImage depart_;
+    int menuDepart_ = 0;
+    QList<QList<bool>> glyphe0_, glyphe1_;
+
+    std::unique_ptr<QTemporaryDir> dossier_;
+    std::unique_ptr<QProcess> jeu_;
+    QString fenetre_;
+    int menu_ = 0;
+    QImage dernierEcran_;
+    int echecs_ = 0;
+
+    std::unique_ptr<QProcess> parec_p_;
+    QString fichierSon_;
+};
+
+#define EXIGER(condition, message)                                                                                  \
+    do {                                                                                                            \
+        if (!(condition))                                                                                           \
+            QFAIL(qPrintable(GarderEcran(message)));                                                                \
+    } while (false)
+
+QString TestBoutEnBout::Outil(const QString &nom)
+{
+    const QString chemin = QStandardPaths::findExecutable(nom);
+    if (chemin.isEmpty())
+        qFatal("Missing tool: %s (scripts/deps.sh test installs it)", qPrintable(nom));
+    return chemin;
+}
+
+QByteArray TestBoutEnBout::Executer(const QString &programme, const QStringList &arguments, int *code, int delaiMs)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(delaiMs)) {
+        p.kill();
+        p.waitForFinished();
+        if (code)
+            *code = -1;
+        return {};
+    }
+    if (code)
+        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+QByteArray TestBoutEnBout::Xdotool(const QStringList &arguments, int *code)
+{
+    return Executer(xdotool_, arguments, code);
+}
+
+QStringList TestBoutEnBout::Fenetres(const QString &motif)
+{
+    const QString sortie = QString::fromUtf8(Xdotool({"search", "--onlyvisible", "--name", motif}));
+    return sortie.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString TestBoutEnBout::AttendreFenetre(const QString &motif, const QStringList &exclues, int delaiMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        for (const QString &id : Fenetres(motif))
+            if (!exclues.contains(id))
+                return id;
+        QThread::msleep(50);
+    } while (t.elapsed() < delaiMs);
+    return {};
+}
+
+QImage TestBoutEnBout::Capture(const QString &fenetre)
+{
+    const QImage image = QImage::fromData(Executer(QStringLiteral(OUTILX11), {"capture", fenetre}), "PPM");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QString TestBoutEnBout::GarderEcran(const QString &message)
+{
+    QDir().mkpath(QStringLiteral(ECHECS_DIR));
+    const QString chemin = QStringLiteral(ECHECS_DIR "/%1-%2.png")
+                               .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                               .arg(++echecs_);
+    // The whole screen shows boxes and second windows too; the board alone if that fails.
+    const QImage tout = Capture(QStringLiteral("root"));
+    (tout.isNull() ? dernierEcran_ : tout).save(chemin);
+    if (!dernierEcran_.isNull())
+        dernierEcran_.save(QString(chemin).replace(QStringLiteral(".png"), QStringLiteral("-plateau.png")));
+    return message + QStringLiteral(" (screenshot: ") + chemin + QLatin1Char(')');
+}
+
+// The text that a window shows, as OCR reads it.
+QString TestBoutEnBout::Lire(const QImage &vue)
+{
+    // Tesseract reads small print best at three times its size.
+    const QString image = dossier_->path() + QStringLiteral("/lecture.png");
+    vue.scaled(vue.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(image);
+    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}));
+}
+
+void TestBoutEnBout::initTestCase()
+{
+    xdotool_ = Outil(QStringLiteral("xdotool"));
+    parec_ = Outil(QStringLiteral("parec"));
+    pactl_ = Outil(QStringLiteral("pactl"));
+    tesseract_ = Outil(QStringLiteral("tesseract"));
+    const QString xvfb = Outil(QStringLiteral("Xvfb"));
+    const QString pulseaudio = Outil(QStringLiteral("pulseaudio"));
+    for (const QString &dossier : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString chemin = QStringLiteral("/usr/lib/") + dossier + QStringLiteral("/faketime/libfaketime.so.1");
+        if (QFileInfo::exists(chemin))
+            libfaketime_ = chemin;
+    }
+    QVERIFY2(!libfaketime_.isEmpty(), "Missing libfaketime (package faketime)");
+    QVERIFY2(QFileInfo(QStringLiteral(OUTILX11)).isExecutable(), OUTILX11);
+    QVERIFY2(QFileInfo(QStringLiteral(JEU_DIR "/Chromacode")).isExecutable(), JEU_DIR "/Chromacode");
+    QVERIFY(serveurs_.isValid());
+
+    // Xvfb picks a free display and writes its number on the descriptor named by -displayfd.
+    xvfb_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    QVERIFY2(xvfb_.waitForStarted(), "Xvfb does not start");
+    QElapsedTimer t;
+    t.start();
+    while (!xvfb_.canReadLine() && t.elapsed() < 10000)
+        xvfb_.waitForReadyRead(200);
+    display_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine()).trimmed();
+    QVERIFY2(display_.size() > 1, "Xvfb gave no display number");
+    qputenv("DISPLAY", display_.toLatin1());
+
+    // A private PulseAudio with a null sink, as an ordinary process (this works as root):
+    //   mkdir -p $D/run/pulse $D/home; chmod 700 $D/run
+    //   XDG_RUNTIME_DIR=$D/run HOME=$D/home pulseaudio -n --daemonize=no --exit-idle-time=-1
+    //     --system=false --disallow-exit --use-pid-file=no
+    //     -L "module-null-sink sink_name=nul rate=44100 norewinds=1"
+    //     -L "module-native-protocol-unix auth-anonymous=1 socket=$D/run/pulse/native"
+    //     -L module-always-sink
+    //   then PULSE_SERVER=unix:$D/run/pulse/native for the game, pactl and parec.
+    // Without norewinds=1 the monitor's recording loses chunks.
+    const QString d = serveurs_.path();
+    QDir().mkpath(d + QStringLiteral("/run/pulse"));
+    QDir().mkpath(d + QStringLiteral("/home"));
+    QFile::setPermissions(d + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner);
+    const QString prise = d + QStringLiteral("/run/pulse/native");
+    qputenv("XDG_RUNTIME_DIR", (d + QStringLiteral("/run")).toLocal8Bit());
+    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + prise).toLocal8Bit());
+    QProcessEnvironment envPulse = QProcessEnvironment::systemEnvironment();
+    envPulse.insert(QStringLiteral("HOME"), d + QStringLiteral("/home"));
+    pulse_.setProcessEnvironment(envPulse);
+    pulse_.setStandardOutputFile(d + QStringLiteral("/pulseaudio.log"));
+    pulse_.setStandardErrorFile(d + QStringLiteral("/pulseaudio.log"));
+    pulse_.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--disallow-exit",
+                              "--use-pid-file=no", "-L", "module-null-sink sink_name=nul rate=44100 norewinds=1",
+                              "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + prise, "-L",
+                              "module-always-sink"});
+    QVERIFY2(pulse_.waitForStarted(), "pulseaudio does not start");
+    int code = -1;
+    for (t.restart(); t.elapsed() < 10000; QThread::msleep(100)) {
+        Executer(pactl_, {"info"}, &code);
+        if (code == 0)
+            break;
+    }
+    QVERIFY2(code == 0, "pulseaudio does not answer (see pulseaudio.log)");
+
+    environnementJeu_ = QProcessEnvironment::systemEnvironment();
+    environnementJeu_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environnementJeu_.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("pulseaudio"));
+    for (const char *nom : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                            "LD_PRELOAD", "FAKETIME"})
+        environnementJeu_.remove(QString::fromLatin1(nom));
+
+    // Reference pictures from a plain start-up.
+    QVERIFY(Demarrer());
+    depart_ = dernierEcran_;
+    menuDepart_ = menu_;
+    const auto chiffres = Glyphes(Zone(depart_, ecran::Compteur));
+    EXIGER(chiffres.size() == 2, QStringLiteral("the counter does not show two glyphs"));
+    glyphe0_ = chiffres[0];
+    glyphe1_ = chiffres[1];
+    Arreter();
+}
+
+void TestBoutEnBout::cleanupTestCase()
+{
+    Arreter();
+    for (QProcess *p : {&pulse_, &xvfb_}) {
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+}
+
+void TestBoutEnBout::cleanup()
+{
+    if (parec_p_)
+        FinirEnregistrement();
+    Arreter();
+}
+
+// Copies the installed layout into a fresh folder, starts the game from it and
+// waits until the board window shows and its picture settles.
+bool TestBoutEnBout::Demarrer(const Options &options)
+{
+    dossier_ = std::make_unique<QTemporaryDir>();
+    const QString jeu = dossier_->path() + QStringLiteral("/jeu");
+    QDir().mkpath(jeu + QStringLiteral("/Medias"));
+    QFile::copy(QStringLiteral(JEU_DIR "/Chromacode"), jeu + QStringLiteral("/Chromacode"));
+    if (!options.sansMedias) {
+        QDirIterator medias(QStringLiteral(JEU_DIR "/Medias"), QDir::Files);
+        while (medias.hasNext()) {
+            const QFileInfo f(medias.next());
+            if (!options.sonsRetires.contains(f.fileName()))
+                QFile::copy(f.filePath(), jeu + QStringLiteral("/Medias/") + f.fileName());
+        }
+    } else {
+        QDir(jeu + QStringLiteral("/Medias")).removeRecursively();
+    }
+    if (options.codeVisible) {
+        QFile test(jeu + QStringLiteral("/Test.txt"));
+        test.open(QIODevice::WriteOnly);
+    }
+
+    QString programme = jeu + QStringLiteral("/Chromacode");
+    QString travail = dossier_->path();
+    if (options.parLienSymbolique) {
+        travail = dossier_->path() + QStringLiteral("/ailleurs");
+        QDir().mkpath(travail);
+        QFile::link(programme, travail + QStringLiteral("/lien-vers-jeu"));
+        programme = QStringLiteral("./lien-vers-jeu");
+    }
+
+    QProcessEnvironment env = environnementJeu_;
+    if (options.horlogeFigee) {
+        env.insert(QStringLiteral("LD_PRELOAD"), libfaketime_);
+        env.insert(QStringLiteral("FAKETIME"), QStringLiteral("2026-01-01 03:25:45.6785"));
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    }
+    jeu_ = std::make_unique<QProcess>();
+    jeu_->setProcessEnvironment(env);
+    jeu_->setWorkingDirectory(travail);
+    jeu_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    jeu_->setStandardOutputFile(QProcess::nullDevice());
+    jeu_->start(programme, {});
+    if (!jeu_->waitForStarted()) {
+        qWarning("The game does not start: %s", qPrintable(jeu_->errorString()));
+        return false;
+    }
+    if (options.sansMedias)
+        return true;
+    return !(fenetre_ = AttendreFenetre(MotifPlateau)).isEmpty() && !EcranStable().isNull();
+}
+
+void TestBoutEnBout::Arreter()
+{
+    if (!jeu_)
+        return;
+    // SDL turns SIGTERM into a quit request that nobody reads: only SIGKILL ends the game.
+    if (jeu_->state() != QProcess::NotRunning) {
+        jeu_->kill();
+        jeu_->waitForFinished(5000);
+    }
+    QElapsedTimer t;
+    t.start();
+    while ((!Fenetres(MotifPlateau).isEmpty() || !Fenetres(MotifBoite).isEmpty()) && t.elapsed() < 3000)
+        QThread::msleep(50);
+    jeu_.reset();
+    dossier_.reset();
+    fenetre_.clear();
+}
+
+QImage TestBoutEnBout::Ecran()
+{
+    dernierEcran_ = Capture(fenetre_);
+    return dernierEcran_;
+}
+
+// Waits for the board window's picture to settle; learns the menu bar's height.
+QImage TestBoutEnBout::EcranStable()
+{
+    QElapsedTimer t;
+    t.start();
+    QImage avant;
+    while (t.elapsed() < 8000) {
+        QThread::msleep(150);
+        const QImage image = Ecran();
+        if (!image.isNull() && image == avant && image.height() > HauteurClient) {
+            menu_ = image.height() - HauteurClient;
+            return image;
+        }
+        avant = image;
+    }
+    return {};
+}
+
+void TestBoutEnBout::Survoler(const QPoint &client)
+{
+    Xdotool({"mousemove", "--window", fenetre_, QString::number(client.x()), QString::number(client.y() + menu_)});
+}
+
+void TestBoutEnBout::Cliquer(const QPoint &client, int bouton)
+{
+    Xdotool({"mousemove", "--window", fenetre_, QString::number(client.x()), QString::number(client.y() + menu_),
+             "click", QString::number(bouton)});
+}
+
+void TestBoutEnBout::Touche(const QString &touche, const QString &fenetre)
+{
+    const QString cible = fenetre.isEmpty() ? fenetre_ : fenetre;
+    Xdotool({"windowfocus", "--sync", cible});
+    Xdotool({"key", touche});
+}
+
+bool TestBoutEnBout::AttendreEcran(const std::function<bool(const QImage &)> &condition, int delaiMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const QImage image = Ecran();
+        if (!image.isNull() && condition(image))
+            return true;
+        QThread::msleep(40);
+    } while (t.elapsed() < delaiMs);
+    return false;
+}
+
+bool TestBoutEnBout::AttendreFin(int delaiMs)
+{
+    return jeu_->waitForFinished(delaiMs) || jeu_->state() == QProcess::NotRunning;
+}
+
+// The palette colour whose peg shows in the patch, or -1.
+int TestBoutEnBout::CouleurSous(const QImage &image, const QRect &pastille) const
+{
+    const QImage zone = Zone(image, pastille);
+    for (int i = 0; i < 6; ++i)
+        if (EcartMoyen(zone, Zone(image, ecran::PastillePalette(i))) < 4)
+            return i;
+    return -1;
+}
+
+QList<int> TestBoutEnBout::CodeAffiche(const QImage &image) const
+{
+    QList<int> code;
+    for (int k = 1; k <= 4; ++k)
+        code.append(CouleurSous(image, ecran::PastilleCode(k)));
+    return code;
+}
+
+// The key pegs of a row, slot by slot: 'N' black, 'B' white, '.' none.
+QString TestBoutEnBout::FicheEn(const QImage &image, int rangee) const
+{
+    QString fiches;
+    for (int k = 1; k <= 4; ++k) {
+        const QImage zone = Zone(image, ecran::Fiche(k, rangee));
+        if (EcartMoyen(zone, Reference(ecran::Fiche(k, rangee))) < 2)
+            fiches += QLatin1Char('.');
+        else
+            fiches += LuminanceMoyenne(zone) < 90 ? QLatin1Char('N') : QLatin1Char('B');
+    }
+    return fiches;
+}
+
+// The counter's digits, as far as the start-up picture taught them ("0", "1").
+QString TestBoutEnBout::LireCompteur(const QImage &image) const
+{
+    QString texte;
+    for (const auto &g : Glyphes(Zone(image, ecran::Compteur))) {
+        if (EcartForme(g, glyphe0_) < 0.3)
+            texte += QLatin1Char('0');
+        else if (EcartForme(g, glyphe1_) < 0.3)
+            texte += QLatin1Char('1');
+        else
+            texte += QLatin1Char('?');
+    }
+    return texte;
+}
+
+void TestBoutEnBout::DebuterEnregistrement()
+{
+    fichierSon_ = dossier_->path() + QStringLiteral("/son.raw");
+    parec_p_ = std::make_unique<QProcess>();
+    parec_p_->setStandardOutputFile(fichierSon_);
+    parec_p_->start(parec_, {"-d", "nul.monitor", "--latency-msec=10", "--format=s16le", "--rate=44100",
+                             "--channels=1", "--raw"});
+    QVERIFY2(parec_p_->waitForStarted(), "parec does not start");
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo(fichierSon_).size() < Frequence * 2 / 5 && t.elapsed() < 5000)
+        QThread::msleep(20);
+    QVERIFY2(QFileInfo(fichierSon_).size() > 0, "parec records nothing");
+}
+
+// The moment reached by the recording, in milliseconds from its start.
+int TestBoutEnBout::MarqueMs() const
+{
+    return int(QFileInfo(fichierSon_).size() / 2 * 1000 / Frequence);
+}
+
+Son TestBoutEnBout::FinirEnregistrement()
+{
+    Son son;
+    if (!parec_p_)
+        return son;
+    ::kill(pid_t(parec_p_->processId()), SIGINT);
+    if (!parec_p_->waitForFinished(3000)) {
+        parec_p_->kill();
+        parec_p_->waitForFinished();
+    }
+    parec_p_.reset();
+    QFile f(fichierSon_);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray octets = f.readAll();
+        son.echantillons.resize(octets.size() / 2);
+        for (qsizetype i = 0; i < son.echantillons.size(); ++i)
+            son.echantillons[i] = qFromLittleEndian<qint16>(octets.constData() + 2 * i);
+    }
+    return son;
+}
+
+// With the code on show, the player reads it, composes it with the palette and
+// the holes, and wins: four black key pegs, the code, both buttons disabled.
+void TestBoutEnBout::partieGagnee()
+{
+    QVERIFY(Demarrer({.codeVisible = true}));
+    const QImage debut = dernierEcran_;
+    const QList<int> code = CodeAffiche(debut);
+    EXIGER(!code.contains(-1), QStringLiteral("the code pegs do not match palette colours"));
+    const QImage valider = Zone(debut, ecran::Valider), effacer = Zone(debut, ecran::Effacer);
+
+    for (int c = 0; c < 4; ++c) {
+        Cliquer(ecran::Palette(code[c]));
+        Cliquer(ecran::Trou(c, 0));
+    }
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               for (int c = 0; c < 4; ++c)
+                   if (CouleurSous(e, ecran::PastilleTrou(c, 0)) != code[c])
+                       return false;
+               return true;
+           }),
+           QStringLiteral("the composed row does not show the code"));
+    Cliquer(ecran::Valider.center());
+    Survoler(ecran::Neutre);
+    EXIGER(AttendreEcran([&](const QImage &e) { return FicheEn(e, 0) == QStringLiteral("NNNN"); }, 5000),
+           QStringLiteral("no four black key pegs"));
+    // The win's sequence (500 ms, 250 ms) ends with the buttons disabled.
+    QTest::qWait(1200);
+    const QImage fin = Ecran();
+    EXIGER(CodeAffiche(fin) == code, QStringLiteral("the code is not shown after the win"));
+    EXIGER(Zone(fin, ecran::Compteur) == Reference(ecran::Compteur), QStringLiteral("the counter moved after a win"));
+    for (const auto &[bouton, actif] : {std::pair{ecran::Valider, valider}, std::pair{ecran::Effacer, effacer}}) {
+        const QImage inactif = Zone(fin, bouton);
+        // A disabled button shows its caption in grey instead of black.
+        EXIGER(LuminanceMin(inactif) > LuminanceMin(actif) + 40,
+               QStringLiteral("a button still looks enabled after the win"));
+    }
+    // A disabled "Valider" does nothing.
+    Cliquer(ecran::Valider.center());
+    Survoler(ecran::Neutre);
+    QTest::qWait(1500);
+    EXIGER(Ecran() == fin, QStringLiteral("the screen changed after a press on the disabled button"));
+}
+
+// Ten wrong tries with a frozen clock (code 3205): the counter reaches "10",
+// the tenth check reveals the code and disables the buttons.
+void TestBoutEnBout::partiePerdue()
+{
+    QVERIFY(Demarrer({.horlogeFigee = true}));
+    const QImage debut = dernierEcran_;
+    EXIGER(CodeAffiche(debut) == QList<int>({-1, -1, -1, -1}), QStringLiteral("the code is not covered"));
+    Cliquer(ecran::Palette(1)); // colour 1 is not in the code: no key peg
+    for (int r = 0; r < 10; ++r) {
+        const QImage avant = Ecran();
+        for (int c = 0; c < 4; ++c)
+            Cliquer(ecran::Trou(c, r));
+        EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, r)) == 1; }),
+               QStringLiteral("the row %1 was not composed").arg(r));
+        Cliquer(ecran::Valider.center());
+        if (r == 9)
+            break;
+        EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Zone(avant, ecran::Compteur); },
+                             4000),
+               QStringLiteral("the counter did not move after try %1").arg(r + 1));
+        EXIGER(FicheEn(dernierEcran_, r) == QStringLiteral("...."), QStringLiteral("key pegs for a wrong try"));
+    }
+    EXIGER(LireCompteur(dernierEcran_) == QStringLiteral("10"), QStringLiteral("the counter does not read 10"));
+    Survoler(ecran::Neutre);
+    EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == QList<int>({3, 2, 0, 5}); }, 5000),
+           QStringLiteral("the code 3205 is not revealed after the tenth try"));
+    QTest::qWait(300);
+    const QImage fin = Ecran();
+    EXIGER(LireCompteur(fin) == QStringLiteral("10"), QStringLiteral("the counter does not read 10 after the loss"));
+    EXIGER(LuminanceMin(Zone(fin, ecran::Valider)) > LuminanceMin(Zone(debut, ecran::Valider)) + 40,
+           QStringLiteral("Valider still looks enabled after the loss"));
+    EXIGER(LuminanceMin(Zone(fin, ecran::Effacer)) > LuminanceMin(Zone(debut, ecran::Effacer)) + 40,
+           QStringLiteral("Effacer still looks enabled after the loss"));
+    // No further peg goes anywhere.
+    Cliquer(ecran::Trou(0, 9));
+    Survoler(ecran::Neutre);
+    QTest::qWait(400);
+    EXIGER(Ecran() == fin, QStringLiteral("a peg went in after the loss"));
+}
+
+// Presses that the game refuses leave every pixel as it was.
+void TestBoutEnBout::appuisRefuses()
+{
+    QVERIFY(Demarrer());
+    const struct { const char *nom; QPoint ou; int bouton; } cas[] = {
+        {"middle button on a hole of the current row", ecran::Trou(1, 0), 2},
+        {"left press on a hole of another row", ecran::Trou(2, 1), 1},
+        {"left press on the upper board", ecran::PlateauHaut, 1},
+        {"right press on a hole of another row", ecran::Trou(0, 5), 3},
+    };
+    for (const auto &c : cas) {
+        Survoler(c.ou);
+        QTest::qWait(150);
+        const QImage avant = Ecran();
+        Cliquer(c.ou, c.bouton);
+        QTest::qWait(400);
+        EXIGER(Ecran() == avant, QStringLiteral("the screen changed after a %1").arg(QLatin1String(c.nom)));
+    }
+    // The same middle button is not refused by mistake for the left one.
+    Cliquer(ecran::Trou(1, 0));
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(1, 0)) == 0; }),
+           QStringLiteral("a left press on the current row placed no peg"));
+}
+
+// The right button takes one peg out; "Effacer" empties the row: the board
+// is then pixel-equal to the clean board.
+void TestBoutEnBout::pionRetireEtEffacer()
+{
+    QVERIFY(Demarrer());
+    const QImage propre = dernierEcran_;
+    Cliquer(ecran::Palette(4));
+    for (int c : {0, 1, 3})
+        Cliquer(ecran::Trou(c, 0));
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, 0)) == 4; }),
+           QStringLiteral("the pegs were not placed"));
+    Cliquer(ecran::Trou(1, 0), 3);
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               return Zone(e, ecran::Cellule(1, 0)) == Zone(propre, ecran::Cellule(1, 0));
+           }),
+           QStringLiteral("the cell is not clean after the right press"));
+    EXIGER(CouleurSous(dernierEcran_, ecran::PastilleTrou(0, 0)) == 4
+               && CouleurSous(dernierEcran_, ecran::PastilleTrou(3, 0)) == 4,
+           QStringLiteral("the right press took out other pegs"));
+    // A peg put back into the emptied hole shows again.
+    Cliquer(ecran::Trou(1, 0));
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(1, 0)) == 4; }),
+           QStringLiteral("no peg in the emptied hole"));
+
+    Cliquer(ecran::Effacer.center());
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               return Zone(e, ecran::PlateauBas) == Zone(propre, ecran::PlateauBas);
+           }),
+           QStringLiteral("the board is not clean after Effacer"));
+}
+
+// A level change and Ctrl+N in the middle of a game clear the board and put
+// the counter back to "01".
+void TestBoutEnBout::niveauEtNouvellePartie()
+{
+    QVERIFY(Demarrer());
+    const QImage propre = dernierEcran_;
+    const QImage compteur01 = Reference(ecran::Compteur);
+    EXIGER(Zone(propre, ecran::Compteur) == compteur01, QStringLiteral("the counter does not read 01 at start"));
+
+    const std::function<void()> surLaPartie[] = {
+        [&] { Cliquer(ecran::Expert); },
+        [&] { Touche(QStringLiteral("ctrl+n")); },
+    };
+    for (const auto &action : surLaPartie) {
+        Cliquer(ecran::Palette(2));
+        Cliquer(ecran::Trou(0, 0));
+        Cliquer(ecran::Valider.center());
+        EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != compteur01; }, 4000),
+               QStringLiteral("the counter did not move after the first try"));
+        Cliquer(ecran::Trou(2, 1));
+        EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(2, 1)) == 2; }),
+               QStringLiteral("no peg on the second row"));
+        action();
+        EXIGER(AttendreEcran([&](const QImage &e) {
+                   return Zone(e, ecran::PlateauBas) == Zone(propre, ecran::PlateauBas)
+                       && Zone(e, ecran::Compteur) == compteur01;
+               }),
+               QStringLiteral("the board is not clean with counter 01 after a new game"));
+    }
+}
+
+// F1 and Shift+F1 open the information window, a second window with the
+// board's title, on the rules or the About text; Enter hides it.
+void TestBoutEnBout::fenetreInformations()
+{
+    QVERIFY(Demarrer());
+    const struct { QString touche, texte; } cas[] = {
+        {QStringLiteral("F1"), QStringLiteral("Comment jouer")},
+        {QStringLiteral("shift+F1"), QStringLiteral("Copyright")},
+    };
+    for (const auto &[touche, texte] : cas) {
+        Touche(touche);
+        const QString infos = AttendreFenetre(MotifPlateau, {fenetre_}, 5000);
+        EXIGER(!infos.isEmpty(), QStringLiteral("no information window after %1").arg(touche));
+        EXIGER(QString::fromUtf8(Xdotool({"getwindowname", infos})).trimmed() == TitrePlateau,
+               QStringLiteral("the information window has another title"));
+        QTest::qWait(300);
+        const QString lu = Lire(Capture(infos));
+        EXIGER(lu.contains(texte), QStringLiteral("after %1 the information window reads \"%2\"").arg(touche, lu));
+        Touche(QStringLiteral("Return"), infos);
+        QElapsedTimer t;
+        t.start();
+        while (Fenetres(MotifPlateau).contains(infos) && t.elapsed() < 3000)
+            QThread::msleep(50);
+        EXIGER(Fenetres(MotifPlateau) == QStringList{fenetre_},
+               QStringLiteral("the information window did not hide on Enter"));
+    }
+}
+
+// With no Medias folder an error box titled "Chromacode" names the missing
+// picture before the board shows; after OK the board opens with counter "10".
+void TestBoutEnBout::boiteErreurSansMedias()
+{
+    QVERIFY(Demarrer({.sansMedias = true}));
+    const QString boite = AttendreFenetre(MotifBoite);
+    EXIGER(!boite.isEmpty(), QStringLiteral("no error box"));
+    EXIGER(Fenetres(MotifPlateau).isEmpty(), QStringLiteral("the board shows before the error box is closed"));
+
+    QTest::qWait(300);
+    const QString lu = Lire(Capture(boite));
+    // OCR puts spaces where the letters are wide apart; compare without any.
+    QString texte = lu;
+    texte.remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString attendu = QStringLiteral("Impossibled'ouvrirlefichier") + QDir::tempPath() + QLatin1Char('/');
+    const QString fin = QStringLiteral("/jeu/Medias/PlateauHaut.bmp.");
+    // The temporary folder's random letters are left out: OCR may take an l for an I.
+    EXIGER(texte.contains(attendu) && texte.contains(fin),
+           QStringLiteral("the error box reads \"%1\"").arg(lu.trimmed()));
+
+    Touche(QStringLiteral("Return"), boite);
+    fenetre_ = AttendreFenetre(MotifPlateau);
+    EXIGER(!fenetre_.isEmpty(), QStringLiteral("no board after OK"));
+    EXIGER(Fenetres(MotifBoite).isEmpty(), QStringLiteral("the error box is still there"));
+    const QImage plateau = EcranStable();
+    EXIGER(LireCompteur(plateau) == QStringLiteral("10"), QStringLiteral("the counter does not read 10"));
+}
+
+// Ctrl+Q and the close box end the program with exit code 0; a close during
+// a check waits until the check has been answered.
+void TestBoutEnBout::fermetures()
+{
+    QVERIFY(Demarrer());
+    Touche(QStringLiteral("ctrl+q"));
+    EXIGER(AttendreFin(5000), QStringLiteral("Ctrl+Q does not end the game"));
+    QCOMPARE(jeu_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(jeu_->exitCode(), 0);
+    Arreter();
+
+    QVERIFY(Demarrer());
+    int code = -1;
+    Executer(QStringLiteral(OUTILX11), {"fermer", fenetre_}, &code);
+    QCOMPARE(code, 0);
+    EXIGER(AttendreFin(5000), QStringLiteral("the close box does not end the game"));
+    QCOMPARE(jeu_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(jeu_->exitCode(), 0);
+    Arreter();
+
+    QVERIFY(Demarrer());
+    Cliquer(ecran::Valider.center());
+    QTest::qWait(200);
+    Executer(QStringLiteral(OUTILX11), {"fermer", fenetre_}, &code);
+    QCOMPARE(code, 0);
+    // The bell's pause lasts 1200 ms: the window is still there at 700 ms.
+    QTest::qWait(500);
+    EXIGER(jeu_->state() == QProcess::Running && Fenetres(MotifPlateau).contains(fenetre_),
+           QStringLiteral("a close during a check ended the game before the answer"));
+    EXIGER(AttendreFin(5000), QStringLiteral("the close asked for during a check never happened"));
+    QCOMPARE(jeu_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(jeu_->exitCode(), 0);
+}
+
+// Started through a symlink from another working folder, the game finds its
+// Medias and "Test.txt" beside the real executable.
+void TestBoutEnBout::lancementParLienSymbolique()
+{
+    QVERIFY(Demarrer({.codeVisible = true, .parLienSymbolique = true}));
+    EXIGER(Fenetres(MotifBoite).isEmpty(), QStringLiteral("an error box came up"));
+    EXIGER(!CodeAffiche(dernierEcran_).contains(-1), QStringLiteral("the code is not shown"));
+    EXIGER(Zone(dernierEcran_, ecran::PlateauBas) == Reference(ecran::PlateauBas),
+           QStringLiteral("the lower board differs from a normal start"));
+    Touche(QStringLiteral("ctrl+q"));
+    EXIGER(AttendreFin(5000), QStringLiteral("Ctrl+Q does not end the game"));
+    QCOMPARE(jeu_->exitCode(), 0);
+}
+
+// "Valider" rings the bell; then one tick per key peg: two black and one
+// white give three ticks, and the screen shows the same pegs.
+void TestBoutEnBout::sonsDeLaVerification()
+{
+    QVERIFY(Demarrer({.codeVisible = true}));
+    const QList<int> code = CodeAffiche(dernierEcran_);
+    EXIGER(!code.contains(-1), QStringLiteral("the code pegs do not match palette colours"));
+    int absente = 0;
+    while (code.contains(absente))
+        ++absente;
+    // Two right places, the last code colour in a wrong place, one colour not in the code.
+    const int essai[] = {code[0], code[1], code[3], absente};
+
+    DebuterEnregistrement();
+    const int changementMs = MarqueMs();
+    Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0])); // a real change of colour, heard as Pong
+    for (int c = 0; c < 4; ++c) {
+        Cliquer(ecran::Palette(essai[c]));
+        Cliquer(ecran::Trou(c, 0));
+    }
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, 0)) == absente; }),
+           QStringLiteral("the try was not composed"));
+    QTest::qWait(400);
+    const int validerMs = MarqueMs();
+    Cliquer(ecran::Valider.center());
+    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }, 5000),
+           QStringLiteral("the check did not end"));
+    QTest::qWait(300);
+    const Son son = FinirEnregistrement();
+    const QImage fin = dernierEcran_;
+
+    const QList<qint16> pong = LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav"));
+    const QList<Son::Attaque> avant = son.Attaques(changementMs);
+    EXIGER(!avant.isEmpty() && son.Ressemblance(pong, avant.first().debutMs) > 0.9,
+           QStringLiteral("the change of colour does not sound like Pong.wav"));
+
+    const QList<Son::Attaque> apres = son.Attaques(validerMs);
+    QVERIFY2(!apres.isEmpty(), "Valider makes no sound");
+    const Son::Attaque cloche = apres.first();
+    QVERIFY2(cloche.debutMs - validerMs < 400, qPrintable(QStringLiteral("the bell came %1 ms after the press")
+                                                             .arg(cloche.debutMs - validerMs)));
+    QVERIFY2(cloche.dureeMs > 500, qPrintable(QStringLiteral("the bell lasts %1 ms").arg(cloche.dureeMs)));
+    const QList<qint16> cloche_wav = LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav"));
+        QVERIFY2(son.Ressemblance(cloche_wav, cloche.debutMs) > 0.9, "the sound of Valider is not the bell");
+    QList<int> tics;
+    for (const Son::Attaque &a : apres.mid(1))
+        tics.append(a.debutMs - cloche.debutMs);
+    QStringList instants;
+    for (int t : tics)
+        instants.append(QString::number(t));
+    QVERIFY2(tics.size() == 3, qPrintable(QStringLiteral("ticks after the bell at (ms): ") + instants.join(' ')));
+    QVERIFY2(tics.first() >= 1100, qPrintable(QStringLiteral("first tick %1 ms after the bell").arg(tics.first())));
+
+    QString fiches = FicheEn(fin, 0);
+    std::sort(fiches.begin(), fiches.end());
+    EXIGER(fiches == QStringLiteral(".BNN"), QStringLiteral("the key pegs read %1").arg(FicheEn(fin, 0)));
+}
+
+// A sound file gone from Medias: the change of colour plays the built-in
+// fallback sound instead of silence, and the game goes on.
+void TestBoutEnBout::sonDeRemplacement()
+{
+    QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}}));
+    QTest::qWait(300);
+    DebuterEnregistrement();
+    const int marque = MarqueMs();
+    Cliquer(ecran::Palette(3));
+    QTest::qWait(700);
+    const Son son = FinirEnregistrement();
+    const QList<Son::Attaque> attaques = son.Attaques(marque);
+    QVERIFY2(!attaques.isEmpty(), "the change of colour made no sound");
+    const double defaut = son.Ressemblance(LireWav(QStringLiteral(SON_DEFAUT)), attaques.first().debutMs);
+    const double pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), attaques.first().debutMs);
+    QVERIFY2(defaut > 0.9, qPrintable(QStringLiteral("likeness to the fallback sound %1, to Pong %2")
+                                          .arg(defaut).arg(pong)));
+    // The game still answers: a peg of the new colour goes in.
+    Cliquer(ecran::Trou(0, 0));
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(0, 0)) == 3; }),
+           QStringLiteral("no peg after the fallback sound"));
+    QVERIFY(jeu_->state() == QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestBoutEnBout)
+#include "tst_e2e.moc"
