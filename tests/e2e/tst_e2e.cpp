@@ -20,7 +20,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <signal.h>
 
@@ -166,12 +165,13 @@ struct Son
     struct Attaque { int debutMs, dureeMs; };
 
     // Sounds as a listener counts them: a rise above a loud level, ended when
-    // the level falls back near silence.
+    // the level falls back near silence. A sound still ringing at depuisMs
+    // is not counted.
     QList<Attaque> Attaques(int depuisMs = 0) const
     {
         const QList<double> e = Enveloppe();
         QList<Attaque> attaques;
-        bool actif = false;
+        bool actif = depuisMs / 10 < e.size() && e[depuisMs / 10] >= 200;
         for (int i = depuisMs / 10; i < e.size(); ++i) {
             if (!actif && e[i] > 1500) {
                 actif = true;
@@ -179,7 +179,7 @@ struct Son
             } else if (actif && e[i] < 200) {
                 actif = false;
             }
-            if (actif)
+            if (actif && !attaques.isEmpty())
                 attaques.back().dureeMs = i * 10 - attaques.back().debutMs + 10;
         }
         return attaques;
@@ -832,7 +832,7 @@ void TestBoutEnBout::appuisRefuses()
         QTest::qWait(400);
         EXIGER(Ecran() == avant, QStringLiteral("the screen changed after a %1").arg(QLatin1String(c.nom)));
     }
-    // The same middle button is not refused by mistake for the left one.
+    // The left button on the current row is taken: the refusals were the button's and the row's.
     Cliquer(ecran::Trou(1, 0));
     EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(1, 0)) == 0; }),
            QStringLiteral("a left press on the current row placed no peg"));
