@@ -21,6 +21,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -390,77 +391,55 @@ void TForm1::BoutonOKClick()
 {
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
+    // A close asked for during a check takes effect when the check ends.
     ++verifications_;
-    const int partie = numeroPartie_;
-    const auto abandonnee = [this, partie] { return partie != numeroPartie_; };
-    // Ends the check; a close asked for meanwhile takes effect now.
-    const auto terminer = [this] {
+    const auto fin = qScopeGuard([this] {
         if (--verifications_ == 0 && fermetureDemandee_)
             QTimer::singleShot(0, this, &TForm1::close);
+    });
+    // Waits, and tells whether the check goes on: a new game ends it at once.
+    const int partie = numeroPartie_;
+    const auto attendre = [this, partie](int d) {
+        Pause(d);
+        return partie == numeroPartie_;
     };
 
-    try {
-        JouerSon(QStringLiteral("Cloche.wav"));
-        Jeu.EvaluerEssai();
-        Jeu.MelangerReponse();
-        Pause(1200);
-        if (abandonnee())
-            return terminer();
-        for (int k = 1; k <= NombreTrous; ++k) {
-            const char fiche = Jeu.Reponse[k - 1];
-            if (fiche == '0')
-                continue;
-            JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
-            const g::Point p = g::PositionFiche(k, Jeu.Rangee);
-            ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
-            Pause(100 * int(Jeu.generateur.Random(3) + 1));
-            if (abandonnee())
-                return terminer();
-        }
-        switch (Jeu.Conclure()) {
-        case Issue::Gagne:
-            Pause(500);
-            if (abandonnee())
-                return terminer();
-            JouerSon(QStringLiteral("Zoom.wav"));
-            Pause(250);
-            if (abandonnee())
-                return terminer();
-            JouerSon(QStringLiteral("Bravo.wav"));
-            capotPose_ = false;
-            DessinerCombinaison();
-            ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
-            BoutonOK->setEnabled(false);
-            BoutonEffacer->setEnabled(false);
-            break;
-        case Issue::Perdu:
-            Pause(250);
-            if (abandonnee())
-                return terminer();
-            JouerSon(QStringLiteral("Erreur.wav"));
-            Pause(1200);
-            if (abandonnee())
-                return terminer();
-            JouerSon(QStringLiteral("Zoom.wav"));
-            capotPose_ = false;
-            DessinerCombinaison();
-            ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
-            BoutonOK->setEnabled(false);
-            BoutonEffacer->setEnabled(false);
-            break;
-        case Issue::RangeeSuivante:
-            AfficherCompteur();
-            break;
-        }
-        if (!Jeu.PartieFinie) {
-            BoutonOK->setEnabled(true);
-            BoutonEffacer->setEnabled(true);
-        }
-    } catch (...) {
-        terminer();
-        throw;
+    JouerSon(QStringLiteral("Cloche.wav"));
+    Jeu.EvaluerEssai();
+    Jeu.MelangerReponse();
+    if (!attendre(1200))
+        return;
+    for (int k = 1; k <= NombreTrous; ++k) {
+        const char fiche = Jeu.Reponse[k - 1];
+        if (fiche == '0')
+            continue;
+        JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
+        const g::Point p = g::PositionFiche(k, Jeu.Rangee);
+        ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
+        if (!attendre(100 * int(Jeu.generateur.Random(3) + 1)))
+            return;
     }
-    terminer();
+
+    const Issue issue = Jeu.Conclure();
+    if (issue == Issue::RangeeSuivante) {
+        AfficherCompteur();
+        BoutonOK->setEnabled(true);
+        BoutonEffacer->setEnabled(true);
+        return;
+    }
+    // Won or lost: two sounds, then the code revealed; the buttons stay disabled.
+    const bool gagne = issue == Issue::Gagne;
+    if (!attendre(gagne ? 500 : 250))
+        return;
+    JouerSon(gagne ? QStringLiteral("Zoom.wav") : QStringLiteral("Erreur.wav"));
+    if (!attendre(gagne ? 250 : 1200))
+        return;
+    JouerSon(gagne ? QStringLiteral("Bravo.wav") : QStringLiteral("Zoom.wav"));
+    capotPose_ = false;
+    DessinerCombinaison();
+    ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
+    BoutonOK->setEnabled(false);
+    BoutonEffacer->setEnabled(false);
 }
 
 void TForm1::Pause(int d)
