@@ -1019,7 +1019,9 @@ void TestBoutEnBout::sonsDeLaVerification()
 
     DebuterEnregistrement();
     const int changementMs = MarqueMs();
-    Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0])); // a real change of colour, heard as Pong
+    // A real change of colour, heard as Pong; heard whole, as the next sound would cut it.
+    Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0]));
+    QTest::qWait(450);
     for (int c = 0; c < 4; ++c) {
         Cliquer(ecran::Palette(essai[c]));
         Cliquer(ecran::Trou(c, 0));
@@ -1037,8 +1039,10 @@ void TestBoutEnBout::sonsDeLaVerification()
 
     const QList<qint16> pong = LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav"));
     const QList<Son::Attaque> avant = son.Attaques(changementMs);
-    EXIGER(!avant.isEmpty() && son.Ressemblance(pong, avant.first().debutMs) > 0.9,
-           QStringLiteral("the change of colour does not sound like Pong.wav"));
+    QVERIFY2(!avant.isEmpty(), "the change of colour made no sound");
+    const double ressemblancePong = son.Ressemblance(pong, avant.first().debutMs);
+    QVERIFY2(ressemblancePong > 0.9, qPrintable(QStringLiteral("the change of colour is like Pong.wav to %1 only")
+                                                    .arg(ressemblancePong)));
 
     const QList<Son::Attaque> apres = son.Attaques(validerMs);
     QVERIFY2(!apres.isEmpty(), "Valider makes no sound");
