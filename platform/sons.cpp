@@ -14,9 +14,53 @@ namespace {
 // rather than decoded into memory.
 constexpr qint64 TailleSonMax = 16 * 1024 * 1024;
 
+// Decoded sounds are converted to the device's format; beyond this size a
+// cue is refused.
+constexpr qint64 TailleDecodeeMax = 64 * 1024 * 1024;
+
+quint32 Mot(const QByteArray &octets, qint64 position, int taille)
+{
+    quint32 valeur = 0;
+    for (int i = taille - 1; i >= 0; --i)
+        valeur = valeur << 8 | quint8(octets[position + i]);
+    return valeur;
+}
+
+// Reads the format of a RIFF WAVE file before SDL decodes it. Decoding
+// resamples to the device's rate, so a small file at a rate of a few hertz
+// would grow thousands of times over; such files are refused.
+bool WavAcceptable(const QByteArray &octets)
+{
+    if (octets.size() < 12 || !octets.startsWith("RIFF") || octets.mid(8, 4) != "WAVE")
+        return false;
+    int frequenceSortie = 0, canauxSortie = 0;
+    Uint16 formatSortie = 0;
+    if (!Mix_QuerySpec(&frequenceSortie, &formatSortie, &canauxSortie))
+        return false;
+    const qint64 octetsParTrame = qint64(canauxSortie) * (SDL_AUDIO_BITSIZE(formatSortie) / 8);
+    quint32 frequence = 0;
+    quint32 bloc = 0;
+    for (qint64 position = 12; position + 8 <= octets.size();) {
+        const QByteArray nom = octets.mid(position, 4);
+        const qint64 taille = Mot(octets, position + 4, 4);
+        if (nom == "fmt " && taille >= 16 && position + 8 + 16 <= octets.size()) {
+            frequence = Mot(octets, position + 12, 4);
+            bloc = Mot(octets, position + 20, 2);
+        } else if (nom == "data") {
+            if (frequence == 0 || bloc == 0)
+                return false;
+            const qint64 donnees = qMin(taille, octets.size() - position - 8);
+            const double trames = double(donnees / bloc) * frequenceSortie / frequence;
+            return trames * octetsParTrame <= double(TailleDecodeeMax);
+        }
+        position += 8 + taille + (taille & 1);
+    }
+    return false;
+}
+
 Mix_Chunk *Decoder(const QByteArray &octets)
 {
-    if (octets.isEmpty())
+    if (!WavAcceptable(octets))
         return nullptr;
     SDL_RWops *flux = SDL_RWFromConstMem(octets.constData(), int(octets.size()));
     return flux ? Mix_LoadWAV_RW(flux, 1) : nullptr;
@@ -59,7 +103,11 @@ Mix_Chunk *LecteurSdl::charger(const QString &chemin)
     QFile fichier(chemin);
     if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly) || fichier.size() > TailleSonMax)
         return nullptr;
-    Mix_Chunk *son = Decoder(fichier.readAll());
+    // Never more than the cap, whatever size the file claimed.
+    const QByteArray octets = fichier.read(TailleSonMax + 1);
+    if (octets.size() > TailleSonMax)
+        return nullptr;
+    Mix_Chunk *son = Decoder(octets);
     if (son)
         sons_.insert(chemin, son);
     return son;
