@@ -108,6 +108,9 @@ private slots:
         QTest::newRow("no channel") << false;
         QTest::newRow("rate of 0 Hz") << false;
         QTest::newRow("rate of 1 Hz") << false;
+        QTest::newRow("rate of 2 Hz") << false;
+        QTest::newRow("rate of 8 kHz") << true;
+        QTest::newRow("RIFF but not WAVE") << false;
         QTest::newRow("folder") << false;
         QTest::newRow("symlink loop") << false;
         QTest::newRow("dangling symlink") << false;
@@ -159,6 +162,17 @@ private slots:
             Ecrire(chemin, Wav(0, QByteArray(8820, '\x10'), 8820));
         } else if (cas == "rate of 1 Hz") {
             Ecrire(chemin, Wav(1, QByteArray(8820, '\x10'), 8820));
+        } else if (cas == "rate of 2 Hz") {
+            // Resampled to the device, this would take hundreds of megabytes.
+            Ecrire(chemin, Wav(2, QByteArray(8820, '\x10'), 8820));
+        } else if (cas == "rate of 8 kHz") {
+            const QByteArray son = Wav(8000, QByteArray(16000, '\x10'), 16000);
+            Ecrire(chemin, son);
+            attendu = Decode(son);
+        } else if (cas == "RIFF but not WAVE") {
+            QByteArray son = bon;
+            son.replace(8, 4, "AVI ");
+            Ecrire(chemin, son);
         } else if (cas == "folder") {
             QVERIFY(QDir(medias).mkdir("Pong.wav"));
         } else if (cas == "symlink loop") {

@@ -143,6 +143,9 @@ void TestSinge::singe()
     QVERIFY2(!echec, qPrintable(derniereAction));
     QCOMPARE(banc->erreurs, QStringList{});
     f->removeEventFilter(this);
+    f->BoutonOK->removeEventFilter(this);
+    banc.reset();
+    f = nullptr;
     infos.close();
     Form2 = nullptr;
 }

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs the test suite there. Tests that run the program under valgrind cannot
+# run on a sanitized build and are left out.
+#   scripts/test-sanitizers.sh [build folder]    (default: build-asan)
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+dossier=${1:-$racine/build-asan}
+jobs=$(nproc)
+
+cmake -S "$racine" -B "$dossier" -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
+cmake --build "$dossier"
+
+# verify_asan_link_order=0: tests that freeze the clock preload libfaketime.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$racine/tests/fiabilite/lsan.supp:print_suppressions=0"
+cd "$dossier"
+ctest --output-on-failure --timeout 900 -j"$jobs" -E 'valgrind'
