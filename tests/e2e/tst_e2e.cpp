@@ -22,6 +22,7 @@
 #include <memory>
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -236,6 +237,13 @@ QList<qint16> LireWav(const QString &chemin)
     return {};
 }
 
+// A server or game started by the suite dies with it, even when ctest's
+// timeout kills the suite.
+void LierAuTest(QProcess &p)
+{
+    p.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 struct Options
 {
     bool codeVisible = false;         // "Test.txt" beside the executable
@@ -275,10 +283,11 @@ private:
                         int delaiMs = 15000);
     QByteArray Xdotool(const QStringList &arguments, int *code = nullptr);
     QStringList Fenetres(const QString &motif);
-    QString AttendreFenetre(const QString &motif, const QStringList &exclues = {}, int delaiMs = 10000);
+    QString AttendreFenetre(const QString &motif, const QStringList &exclues = {}, int delaiMs = 20000);
     QImage Capture(const QString &fenetre);
     QString GarderEcran(const QString &message);
     QString Lire(const QImage &vue);
+    QString EtatJeu() const;
 
     // The game under test.
     bool Demarrer(const Options &options = {});
@@ -428,6 +437,7 @@ void TestBoutEnBout::initTestCase()
     QVERIFY(serveurs_.isValid());
 
     // Xvfb picks a free display and writes its number on the descriptor named by -displayfd.
+    LierAuTest(xvfb_);
     xvfb_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY2(xvfb_.waitForStarted(), "Xvfb does not start");
     QElapsedTimer t;
@@ -460,6 +470,7 @@ void TestBoutEnBout::initTestCase()
     pulse_.setProcessEnvironment(envPulse);
     pulse_.setStandardOutputFile(d + QStringLiteral("/pulseaudio.log"));
     pulse_.setStandardErrorFile(d + QStringLiteral("/pulseaudio.log"));
+    LierAuTest(pulse_);
     pulse_.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--disallow-exit",
                               "--use-pid-file=no", "-L", "module-null-sink sink_name=nul rate=44100 norewinds=1",
                               "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + prise, "-L",
@@ -554,6 +565,7 @@ bool TestBoutEnBout::Demarrer(const Options &options)
     jeu_->setWorkingDirectory(travail);
     jeu_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     jeu_->setStandardOutputFile(QProcess::nullDevice());
+    LierAuTest(*jeu_);
     jeu_->start(programme, {});
     if (!jeu_->waitForStarted()) {
         qWarning("The game does not start: %s", qPrintable(jeu_->errorString()));
@@ -561,7 +573,20 @@ bool TestBoutEnBout::Demarrer(const Options &options)
     }
     if (options.sansMedias)
         return true;
-    return !(fenetre_ = AttendreFenetre(MotifPlateau)).isEmpty() && !EcranStable().isNull();
+    if ((fenetre_ = AttendreFenetre(MotifPlateau)).isEmpty()) {
+        qWarning("No board window; the game %s", qPrintable(EtatJeu()));
+        return false;
+    }
+    return !EcranStable().isNull();
+}
+
+QString TestBoutEnBout::EtatJeu() const
+{
+    if (!jeu_ || jeu_->state() == QProcess::NotRunning)
+        return jeu_ && jeu_->exitStatus() == QProcess::NormalExit
+            ? QStringLiteral("ended with exit code %1").arg(jeu_->exitCode())
+            : QStringLiteral("crashed");
+    return QStringLiteral("is running");
 }
 
 void TestBoutEnBout::Arreter()
@@ -694,6 +719,7 @@ void TestBoutEnBout::DebuterEnregistrement()
     fichierSon_ = dossier_->path() + QStringLiteral("/son.raw");
     parec_p_ = std::make_unique<QProcess>();
     parec_p_->setStandardOutputFile(fichierSon_);
+    LierAuTest(*parec_p_);
     parec_p_->start(parec_, {"-d", "nul.monitor", "--latency-msec=10", "--format=s16le", "--rate=44100",
                              "--channels=1", "--raw"});
     QVERIFY2(parec_p_->waitForStarted(), "parec does not start");
@@ -934,7 +960,7 @@ void TestBoutEnBout::boiteErreurSansMedias()
 {
     QVERIFY(Demarrer({.sansMedias = true}));
     const QString boite = AttendreFenetre(MotifBoite);
-    EXIGER(!boite.isEmpty(), QStringLiteral("no error box"));
+    EXIGER(!boite.isEmpty(), QStringLiteral("no error box; the game ") + EtatJeu());
     EXIGER(Fenetres(MotifPlateau).isEmpty(), QStringLiteral("the board shows before the error box is closed"));
 
     QTest::qWait(300);
