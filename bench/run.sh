@@ -44,7 +44,7 @@ trap nettoyer EXIT
 trap 'exit 130' INT TERM
 
 # A private X server on a free display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/ecran" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/ecran" 2>"$tmp/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$tmp/ecran" ] && break; sleep 0.05; done
 [ -s "$tmp/ecran" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }

@@ -44,9 +44,9 @@ RapporteurErreurs &Rapporteur()
 }
 } // namespace
 
-void DefinirRapporteurErreurs(RapporteurErreurs rapporteur)
+RapporteurErreurs DefinirRapporteurErreurs(RapporteurErreurs rapporteur)
 {
-    Rapporteur() = std::move(rapporteur);
+    return std::exchange(Rapporteur(), std::move(rapporteur));
 }
 
 void HandleException(const EErreur &erreur, QWidget *parent)

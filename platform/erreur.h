@@ -41,8 +41,9 @@ QString TexteBoiteErreur(const QString &message);
 void HandleException(const EErreur &erreur, QWidget *parent = nullptr);
 
 // Replaces the error box, for tests: receives its caption and text.
+// Returns the reporter it replaces.
 using RapporteurErreurs = std::function<void(const QString &titre, const QString &texte)>;
-void DefinirRapporteurErreurs(RapporteurErreurs rapporteur);
+RapporteurErreurs DefinirRapporteurErreurs(RapporteurErreurs rapporteur);
 
 // Runs a handler and reports a failure it lets through, as the event loop
 // does for every event.

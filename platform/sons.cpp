@@ -70,6 +70,9 @@ Mix_Chunk *Decoder(const QByteArray &octets)
 
 LecteurSdl::LecteurSdl()
 {
+    // SDL would turn SIGINT and SIGTERM into events nobody reads; the program
+    // keeps the default handling, so a logout or a kill ends it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {

@@ -51,7 +51,7 @@ struct Banc
         if (marqueur)
             poserMarqueur();
         // Error boxes are recorded, never shown: a modal box would stall the test.
-        DefinirRapporteurErreurs([this](const QString &, const QString &texte) { erreurs << texte; });
+        precedent_ = DefinirRapporteurErreurs([this](const QString &, const QString &texte) { erreurs << texte; });
         Environnement environnement;
         environnement.horloge = [this] { return heure_; };
         environnement.sons = &sons;
@@ -73,7 +73,7 @@ struct Banc
     }
     void heure(std::uint32_t ms) { heure_ = ms; }
 
-    ~Banc() { DefinirRapporteurErreurs({}); }
+    ~Banc() { DefinirRapporteurErreurs(std::move(precedent_)); }
 
     QTemporaryDir dossier;
     SonsEnregistres sons;
@@ -82,6 +82,7 @@ struct Banc
 
 private:
     std::uint32_t heure_ = 0;
+    RapporteurErreurs precedent_;
 };
 
 } // namespace chromacode

@@ -438,7 +438,7 @@ void TestBoutEnBout::initTestCase()
 
     // Xvfb picks a free display and writes its number on the descriptor named by -displayfd.
     LierAuTest(xvfb_);
-    xvfb_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    xvfb_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
     QVERIFY2(xvfb_.waitForStarted(), "Xvfb does not start");
     QElapsedTimer t;
     t.start();
@@ -1014,6 +1014,12 @@ void TestBoutEnBout::fermetures()
     EXIGER(AttendreFin(5000), QStringLiteral("the close asked for during a check never happened"));
     QCOMPARE(jeu_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(jeu_->exitCode(), 0);
+    Arreter();
+
+    // A logout or a kill ends the game: nothing swallows SIGTERM.
+    QVERIFY(Demarrer());
+    jeu_->terminate();
+    EXIGER(AttendreFin(5000), QStringLiteral("SIGTERM does not end the game"));
 }
 
 // Started through a symlink from another working folder, the game finds its

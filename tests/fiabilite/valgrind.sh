@@ -19,7 +19,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$travail/affichage" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$travail/affichage")

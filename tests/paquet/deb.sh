@@ -47,7 +47,7 @@ mkdir "$racine"
 dpkg -x "$deb" "$racine"
 [ -x "$racine/usr/bin/chromacode" ] || echec "the package has no usr/bin/chromacode"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$travail/affichage" 2>"$travail/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$travail/affichage" ] && break
