@@ -68,35 +68,101 @@ Mix_Chunk *Decoder(const QByteArray &octets)
 
 } // namespace
 
+// How long the device stays open after the last cue has ended.
+constexpr int SilenceAvantFermeture = 3000;
+// How long after a failed opening the next cue tries again.
+constexpr qint64 NouvelEssaiApresEchec = 10000;
+
 LecteurSdl::LecteurSdl()
 {
     // SDL would turn SIGINT and SIGTERM into events nobody reads; the program
     // keeps the default handling, so a logout or a kill ends it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(1);
-    ouvert_ = true;
-    QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
-    if (defaut.open(QIODevice::ReadOnly))
-        defaut_ = Decoder(defaut.readAll());
+    fermeture_.setSingleShot(true);
+    QObject::connect(&fermeture_, &QTimer::timeout, &contexte_, [this] {
+        if (etat_ != Etat::Ouvert)
+            return;
+        if (Mix_Playing(0))
+            fermeture_.start(SilenceAvantFermeture);
+        else
+            fermer();
+    });
+    ouvrir();
 }
 
 LecteurSdl::~LecteurSdl()
 {
-    if (!ouvert_)
+    enAttente_.clear();
+    Ouvert();
+    fermer();
+}
+
+void LecteurSdl::ouvrir()
+{
+    etat_ = Etat::Ouverture;
+    // Opening may take a while (a sound server to reach, devices to probe);
+    // the GUI thread goes on meanwhile. An SDL thread, so SDL frees what it
+    // keeps per thread.
+    const auto ouverture = [](void *donnees) -> int {
+        auto *lecteur = static_cast<LecteurSdl *>(donnees);
+        bool reussi = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (reussi && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            reussi = false;
+        }
+        lecteur->reussi_ = reussi;
+        QMetaObject::invokeMethod(&lecteur->contexte_, [lecteur] { lecteur->ouvertureTerminee(); },
+                                  Qt::QueuedConnection);
+        return 0;
+    };
+    fil_ = SDL_CreateThread(ouverture, "ouverture-son", this);
+    if (!fil_)
+        etat_ = Etat::Ferme;
+}
+
+void LecteurSdl::ouvertureTerminee()
+{
+    if (etat_ != Etat::Ouverture)
+        return;
+    SDL_WaitThread(fil_, nullptr);
+    fil_ = nullptr;
+    if (!reussi_) {
+        // No device: silent; a cue a while later tries again.
+        etat_ = Etat::Ferme;
+        enAttente_.clear();
+        echec_.start();
+        return;
+    }
+    etat_ = Etat::Ouvert;
+    Mix_AllocateChannels(1);
+    QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
+    if (defaut.open(QIODevice::ReadOnly))
+        defaut_ = Decoder(defaut.readAll());
+    if (!enAttente_.isEmpty())
+        jouerMaintenant(std::exchange(enAttente_, QString()));
+}
+
+bool LecteurSdl::Ouvert()
+{
+    if (etat_ == Etat::Ouverture)
+        ouvertureTerminee();
+    return etat_ == Etat::Ouvert;
+}
+
+void LecteurSdl::fermer()
+{
+    if (etat_ != Etat::Ouvert)
         return;
     Mix_HaltChannel(-1);
     for (Mix_Chunk *son : std::as_const(sons_))
         Mix_FreeChunk(son);
+    sons_.clear();
     if (defaut_)
         Mix_FreeChunk(defaut_);
+    defaut_ = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    etat_ = Etat::Ferme;
 }
 
 Mix_Chunk *LecteurSdl::charger(const QString &chemin)
@@ -118,13 +184,36 @@ Mix_Chunk *LecteurSdl::charger(const QString &chemin)
 
 void LecteurSdl::Jouer(const QString &chemin)
 {
-    if (!ouvert_)
-        return;
+    switch (etat_) {
+    case Etat::Ouvert:
+        jouerMaintenant(chemin);
+        break;
+    case Etat::Ouverture:
+        enAttente_ = chemin;
+        break;
+    case Etat::Ferme:
+        if (echec_.isValid() && echec_.elapsed() < NouvelEssaiApresEchec)
+            break;
+        enAttente_ = chemin;
+        ouvrir();
+        break;
+    }
+}
+
+void LecteurSdl::jouerMaintenant(const QString &chemin)
+{
     Mix_Chunk *son = charger(chemin);
     if (!son)
         son = defaut_;
-    if (son)
-        Mix_PlayChannel(0, son, 0);
+    if (!son)
+        return;
+    Mix_PlayChannel(0, son, 0);
+    // Closes the device once the cue has ended and silence has lasted.
+    int frequence = 44100, canaux = 2;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&frequence, &format, &canaux);
+    const qint64 octetsParSeconde = qint64(frequence) * canaux * (SDL_AUDIO_BITSIZE(format) / 8);
+    fermeture_.start(int(son->alen * 1000 / qMax<qint64>(1, octetsParSeconde)) + SilenceAvantFermeture);
 }
 
 } // namespace chromacode

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
-#include <memory>
+#include <atomic>
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace chromacode {
 
@@ -18,8 +22,11 @@ public:
     virtual void Jouer(const QString &chemin) = 0;
 };
 
-// The sound player over SDL2_mixer, on one channel. Each file is decoded
-// once; with no audio device the game stays silent and goes on normally.
+// The sound player over SDL2_mixer, on one channel. The audio device opens
+// in the background, so start-up never waits for it, and closes again once
+// the program has been silent for a while, so an idle game wakes nothing.
+// Each file is decoded once per opening; with no audio device the game stays
+// silent and goes on normally.
 class LecteurSdl : public LecteurSons
 {
 public:
@@ -27,14 +34,27 @@ public:
     ~LecteurSdl() override;
 
     void Jouer(const QString &chemin) override;
-    bool Ouvert() const { return ouvert_; }
+    // Whether the device is open, once an opening under way has ended.
+    bool Ouvert();
 
 private:
+    enum class Etat { Ferme, Ouverture, Ouvert };
+
+    void ouvrir();
+    void ouvertureTerminee();
+    void fermer();
+    void jouerMaintenant(const QString &chemin);
     Mix_Chunk *charger(const QString &chemin);
 
-    bool ouvert_ = false;
+    Etat etat_ = Etat::Ferme;
+    SDL_Thread *fil_ = nullptr;
+    std::atomic<bool> reussi_ = false;
+    QString enAttente_;          // the cue asked for while the device opens
     QHash<QString, Mix_Chunk *> sons_;
     Mix_Chunk *defaut_ = nullptr;
+    QObject contexte_;           // receives the end of the opening on the GUI thread
+    QTimer fermeture_;
+    QElapsedTimer echec_;        // since the last failed opening
 };
 
 } // namespace chromacode

@@ -238,6 +238,27 @@ private slots:
         QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
     }
 
+    // The device opens without holding up the caller, closes once silence
+    // has lasted, and the next cue opens it again and is heard.
+    void ouvertureEtFermeture()
+    {
+        // The mixer is one for the process: the shared player steps aside.
+        lecteur.reset();
+        {
+            LecteurSdl seul;
+            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
+            QVERIFY(seul.Ouvert());
+            QCOMPARE(Mix_Playing(0), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
+            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
+            QVERIFY(seul.Ouvert());
+            QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+            QCOMPARE(Mix_Playing(0), 1);
+        }
+        lecteur = std::make_unique<LecteurSdl>();
+        QVERIFY(lecteur->Ouvert());
+    }
+
 private:
     std::unique_ptr<LecteurSdl> lecteur;
     QByteArray defaut;
