@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <utility>
+
+#include "bibliothequeson.h"
 
 namespace chromacode {
 
@@ -29,13 +30,13 @@ quint32 Mot(const QByteArray &octets, qint64 position, int taille)
 // Reads the format of a RIFF WAVE file before SDL decodes it. Decoding
 // resamples to the device's rate, so a small file at a rate of a few hertz
 // would grow thousands of times over; such files are refused.
-bool WavAcceptable(const QByteArray &octets)
+bool WavAcceptable(const BibliothequeSon &sdl, const QByteArray &octets)
 {
     if (octets.size() < 12 || !octets.startsWith("RIFF") || octets.mid(8, 4) != "WAVE")
         return false;
     int frequenceSortie = 0, canauxSortie = 0;
     Uint16 formatSortie = 0;
-    if (!Mix_QuerySpec(&frequenceSortie, &formatSortie, &canauxSortie))
+    if (!sdl.QuerySpec(&frequenceSortie, &formatSortie, &canauxSortie))
         return false;
     const qint64 octetsParTrame = qint64(canauxSortie) * (SDL_AUDIO_BITSIZE(formatSortie) / 8);
     quint32 frequence = 0;
@@ -58,12 +59,12 @@ bool WavAcceptable(const QByteArray &octets)
     return false;
 }
 
-Mix_Chunk *Decoder(const QByteArray &octets)
+Mix_Chunk *Decoder(const BibliothequeSon &sdl, const QByteArray &octets)
 {
-    if (!WavAcceptable(octets))
+    if (!WavAcceptable(sdl, octets))
         return nullptr;
-    SDL_RWops *flux = SDL_RWFromConstMem(octets.constData(), int(octets.size()));
-    return flux ? Mix_LoadWAV_RW(flux, 1) : nullptr;
+    SDL_RWops *flux = sdl.RWFromConstMem(octets.constData(), int(octets.size()));
+    return flux ? sdl.LoadWAV_RW(flux, 1) : nullptr;
 }
 
 } // namespace
@@ -75,14 +76,11 @@ constexpr qint64 NouvelEssaiApresEchec = 10000;
 
 LecteurSdl::LecteurSdl()
 {
-    // SDL would turn SIGINT and SIGTERM into events nobody reads; the program
-    // keeps the default handling, so a logout or a kill ends it.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     fermeture_.setSingleShot(true);
     QObject::connect(&fermeture_, &QTimer::timeout, &contexte_, [this] {
         if (etat_ != Etat::Ouvert)
             return;
-        if (Mix_Playing(0))
+        if (sdl_->Playing(0))
             fermeture_.start(SilenceAvantFermeture);
         else
             fermer();
@@ -100,32 +98,41 @@ LecteurSdl::~LecteurSdl()
 void LecteurSdl::ouvrir()
 {
     etat_ = Etat::Ouverture;
-    // Opening may take a while (a sound server to reach, devices to probe);
-    // the GUI thread goes on meanwhile. An SDL thread, so SDL frees what it
-    // keeps per thread.
-    const auto ouverture = [](void *donnees) -> int {
-        auto *lecteur = static_cast<LecteurSdl *>(donnees);
-        bool reussi = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (reussi && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            reussi = false;
+    // Loading the libraries and opening the device may take a while (a sound
+    // server to reach, devices to probe); the GUI thread goes on meanwhile.
+    fil_ = std::thread([this] {
+        bool reussi = false;
+        if (const BibliothequeSon *sdl = ChargerBibliothequeSon()) {
+            // SDL would turn SIGINT and SIGTERM into events nobody reads; the
+            // program keeps the default handling, so a logout or a kill ends it.
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            // SDL calls run in a thread of SDL's own, which SDL cleans up after.
+            const auto ouverture = [](void *donnees) -> int {
+                const auto *sdl = static_cast<const BibliothequeSon *>(donnees);
+                if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
+                    return 0;
+                if (sdl->OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+                    sdl->QuitSubSystem(SDL_INIT_AUDIO);
+                    return 0;
+                }
+                return 1;
+            };
+            int resultat = 0;
+            if (SDL_Thread *fil = sdl->CreateThread(ouverture, "ouverture-son", const_cast<BibliothequeSon *>(sdl)))
+                sdl->WaitThread(fil, &resultat);
+            reussi = resultat == 1;
+            sdl_ = sdl;
         }
-        lecteur->reussi_ = reussi;
-        QMetaObject::invokeMethod(&lecteur->contexte_, [lecteur] { lecteur->ouvertureTerminee(); },
-                                  Qt::QueuedConnection);
-        return 0;
-    };
-    fil_ = SDL_CreateThread(ouverture, "ouverture-son", this);
-    if (!fil_)
-        etat_ = Etat::Ferme;
+        reussi_ = reussi;
+        QMetaObject::invokeMethod(&contexte_, [this] { ouvertureTerminee(); }, Qt::QueuedConnection);
+    });
 }
 
 void LecteurSdl::ouvertureTerminee()
 {
     if (etat_ != Etat::Ouverture)
         return;
-    SDL_WaitThread(fil_, nullptr);
-    fil_ = nullptr;
+    fil_.join();
     if (!reussi_) {
         // No device: silent; a cue a while later tries again.
         etat_ = Etat::Ferme;
@@ -134,10 +141,10 @@ void LecteurSdl::ouvertureTerminee()
         return;
     }
     etat_ = Etat::Ouvert;
-    Mix_AllocateChannels(1);
+    sdl_->AllocateChannels(1);
     QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
     if (defaut.open(QIODevice::ReadOnly))
-        defaut_ = Decoder(defaut.readAll());
+        defaut_ = Decoder(*sdl_, defaut.readAll());
     if (!enAttente_.isEmpty())
         jouerMaintenant(std::exchange(enAttente_, QString()));
 }
@@ -153,15 +160,15 @@ void LecteurSdl::fermer()
 {
     if (etat_ != Etat::Ouvert)
         return;
-    Mix_HaltChannel(-1);
+    sdl_->HaltChannel(-1);
     for (Mix_Chunk *son : std::as_const(sons_))
-        Mix_FreeChunk(son);
+        sdl_->FreeChunk(son);
     sons_.clear();
     if (defaut_)
-        Mix_FreeChunk(defaut_);
+        sdl_->FreeChunk(defaut_);
     defaut_ = nullptr;
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->CloseAudio();
+    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     etat_ = Etat::Ferme;
 }
 
@@ -176,7 +183,7 @@ Mix_Chunk *LecteurSdl::charger(const QString &chemin)
     const QByteArray octets = fichier.read(TailleSonMax + 1);
     if (octets.size() > TailleSonMax)
         return nullptr;
-    Mix_Chunk *son = Decoder(octets);
+    Mix_Chunk *son = Decoder(*sdl_, octets);
     if (son)
         sons_.insert(chemin, son);
     return son;
@@ -207,11 +214,11 @@ void LecteurSdl::jouerMaintenant(const QString &chemin)
         son = defaut_;
     if (!son)
         return;
-    Mix_PlayChannel(0, son, 0);
+    sdl_->PlayChannelTimed(0, son, 0, -1);
     // Closes the device once the cue has ended and silence has lasted.
     int frequence = 44100, canaux = 2;
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&frequence, &format, &canaux);
+    sdl_->QuerySpec(&frequence, &format, &canaux);
     const qint64 octetsParSeconde = qint64(frequence) * canaux * (SDL_AUDIO_BITSIZE(format) / 8);
     fermeture_.start(int(son->alen * 1000 / qMax<qint64>(1, octetsParSeconde)) + SilenceAvantFermeture);
 }

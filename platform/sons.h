@@ -7,11 +7,13 @@
 #include <QTimer>
 
 #include <atomic>
+#include <thread>
 
 struct Mix_Chunk;
-struct SDL_Thread;
 
 namespace chromacode {
+
+struct BibliothequeSon;
 
 // Plays sound files: asynchronously, each new cue cutting off the one still
 // playing; a file that cannot be played gives the default sound instead.
@@ -47,7 +49,8 @@ private:
     Mix_Chunk *charger(const QString &chemin);
 
     Etat etat_ = Etat::Ferme;
-    SDL_Thread *fil_ = nullptr;
+    std::thread fil_;
+    const BibliothequeSon *sdl_ = nullptr;   // set by the opening thread
     std::atomic<bool> reussi_ = false;
     QString enAttente_;          // the cue asked for while the device opens
     QHash<QString, Mix_Chunk *> sons_;
