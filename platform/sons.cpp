@@ -67,12 +67,12 @@ Mix_Chunk *Decoder(const BibliothequeSon &sdl, const QByteArray &octets)
     return flux ? sdl.LoadWAV_RW(flux, 1) : nullptr;
 }
 
-} // namespace
-
 // How long the device stays open after the last cue has ended.
 constexpr int SilenceAvantFermeture = 3000;
 // How long after a failed opening the next cue tries again.
 constexpr qint64 NouvelEssaiApresEchec = 10000;
+
+} // namespace
 
 LecteurSdl::LecteurSdl()
 {
