@@ -91,13 +91,25 @@ LecteurSdl::LecteurSdl()
 LecteurSdl::~LecteurSdl()
 {
     enAttente_.clear();
-    Ouvert();
+    // An opening under way ends first.
+    if (fil_.joinable())
+        Ouvert();
     fermer();
 }
 
 void LecteurSdl::ouvrir()
 {
     etat_ = Etat::Ouverture;
+    // Started from the event loop, once the window is up: the loader's lock
+    // would otherwise hold up the window's own start.
+    QTimer::singleShot(0, &contexte_, [this] {
+        if (etat_ == Etat::Ouverture && !fil_.joinable())
+            demarrer();
+    });
+}
+
+void LecteurSdl::demarrer()
+{
     // Loading the libraries and opening the device may take a while (a sound
     // server to reach, devices to probe); the GUI thread goes on meanwhile.
     fil_ = std::thread([this] {
@@ -132,6 +144,8 @@ void LecteurSdl::ouvertureTerminee()
 {
     if (etat_ != Etat::Ouverture)
         return;
+    if (!fil_.joinable())
+        demarrer();
     fil_.join();
     if (!reussi_) {
         // No device: silent; a cue a while later tries again.

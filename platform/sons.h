@@ -43,6 +43,7 @@ private:
     enum class Etat { Ferme, Ouverture, Ouvert };
 
     void ouvrir();
+    void demarrer();
     void ouvertureTerminee();
     void fermer();
     void jouerMaintenant(const QString &chemin);
