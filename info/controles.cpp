@@ -47,28 +47,27 @@ TMemoInfo::~TMemoInfo()
     FinirGlisser();
 }
 
+bool TMemoInfo::Intercepter(QMouseEvent *event)
+{
+    // The left button starts the drag; while it runs, no press reaches the text.
+    if (event->button() == Qt::LeftButton)
+        CommencerGlisser();
+    else if (!glisser)
+        return false;
+    event->accept();
+    return true;
+}
+
 void TMemoInfo::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        CommencerGlisser();
-        event->accept();
-        return;
-    }
-    if (glisser)
-        return event->accept();
-    QPlainTextEdit::mousePressEvent(event);
+    if (!Intercepter(event))
+        QPlainTextEdit::mousePressEvent(event);
 }
 
 void TMemoInfo::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        CommencerGlisser();
-        event->accept();
-        return;
-    }
-    if (glisser)
-        return event->accept();
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (!Intercepter(event))
+        QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
 void TMemoInfo::mouseMoveEvent(QMouseEvent *event)

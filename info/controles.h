@@ -53,6 +53,7 @@ protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
+    bool Intercepter(QMouseEvent *event);
     void CommencerGlisser();
     void FinirGlisser();
 
