@@ -7,6 +7,7 @@
 #include "geometrie.h"
 #include "groupe.h"
 #include "menus.h"
+#include "rectqt.h"
 #include "sons.h"
 #include "textes.h"
 
@@ -33,11 +34,6 @@ namespace g = geometrie;
 namespace {
 
 const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");
-
-QRect VersQt(const g::Rect &r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
 
 QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight graisse = QFont::Normal)
 {

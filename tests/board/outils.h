@@ -4,16 +4,12 @@
 
 #include "bitmap.h"
 #include "geometrie.h"
+#include "rectqt.h"
 
 #include <QImage>
 #include <QRect>
 
 namespace chromacode {
-
-inline QRect VersQt(const geometrie::Rect &r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
 
 // The device pixels under a logical rectangle of a picture.
 inline QRect EnPixels(const QImage &image, const QRect &zone)
