@@ -1,7 +1,9 @@
 #include "plateau.h"
 
+#include "accessibilite.h"
 #include "aproposweb.h"
 #include "art.h"
+#include "clavier.h"
 #include "erreur.h"
 #include "etiquette.h"
 #include "geometrie.h"
@@ -63,7 +65,10 @@ TForm1::TForm1(Environnement environnement)
         sonsPropres_ = std::make_unique<LecteurSdl>();
         sons_ = sonsPropres_.get();
     }
+    InstallerAccessibilite();
     CreerDisposition();
+    ClavierJeu = new Clavier(this);
+    new AnnoncesPlateau(this);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
     Protege([this] { FormCreate(); });
@@ -323,6 +328,7 @@ void TForm1::NouvellePartieClick()
     BoutonOK->setEnabled(true);
     BoutonEffacer->setEnabled(true);
     Jeu.PartieFinie = false;
+    emit PartieCommencee();
 }
 
 void TForm1::NiveauClick()
@@ -343,11 +349,13 @@ void TForm1::ImagePionsMouseDown(QObject *, TMouseButton, int, int Y)
     if (Y < 0 || Y >= g::Palette.h)
         return;
     const int i = g::CouleurPalette(Y);
-    if (i != Jeu.CouleurChoisie)
-        JouerSon(QStringLiteral("Pong.wav"));
+    if (i == Jeu.CouleurChoisie)
+        return;
+    JouerSon(QStringLiteral("Pong.wav"));
     Jeu.CouleurChoisie = i;
     const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
     CarreRouge->move(p.x, p.y);
+    emit CouleurChangee();
 }
 
 void TForm1::ImagePlateauBasMouseMove(QObject *, int X, int Y)
@@ -360,19 +368,30 @@ void TForm1::ImagePlateauBasMouseDown(QObject *Sender, TMouseButton Button, int 
     // The upper board takes no pegs.
     const bool surTrou = Sender == ImagePlateauBas && SurTrouCourant(X, Y);
     const int c = g::TestTrou(X, Y).colonne;
-    if (surTrou && Button == TMouseButton::mbLeft) {
-        const g::Point p = g::PositionPion(c, Jeu.Rangee);
-        ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
-        JouerSon(QStringLiteral("Tounc1.wav"));
-        Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
-    } else if (surTrou && Button == TMouseButton::mbRight) {
-        JouerSon(QStringLiteral("Chouish.wav"));
-        const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
-        ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
-        Jeu.Essais[Jeu.Rangee][c] = Trou;
-    } else {
+    if (surTrou && Button == TMouseButton::mbLeft)
+        PoserPion(c);
+    else if (surTrou && Button == TMouseButton::mbRight)
+        RetirerPion(c);
+    else
         JouerSon(QStringLiteral("TuutTuut.wav"));
-    }
+}
+
+void TForm1::PoserPion(int c)
+{
+    const g::Point p = g::PositionPion(c, Jeu.Rangee);
+    ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
+    JouerSon(QStringLiteral("Tounc1.wav"));
+    Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
+    emit PionPose(c);
+}
+
+void TForm1::RetirerPion(int c)
+{
+    JouerSon(QStringLiteral("Chouish.wav"));
+    const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
+    ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
+    Jeu.Essais[Jeu.Rangee][c] = Trou;
+    emit PionRetire(c);
 }
 
 void TForm1::BoutonEffacerClick()
@@ -381,6 +400,7 @@ void TForm1::BoutonEffacerClick()
     const QRect rangee = VersQt(g::RectangleRangee(Jeu.Rangee));
     ImagePlateauBas->CopyRect(rangee, PlateauBasVierge, rangee);
     Jeu.ViderRangee(Jeu.Rangee);
+    emit PionRetire(-1);
 }
 
 void TForm1::BoutonOKClick()
@@ -392,6 +412,7 @@ void TForm1::BoutonOKClick()
     const auto fin = qScopeGuard([this] {
         if (--verifications_ == 0 && fermetureDemandee_)
             QTimer::singleShot(0, this, &TForm1::close);
+        emit VerificationTerminee();
     });
     // Waits, and tells whether the check goes on: a new game ends it at once.
     const int partie = numeroPartie_;
@@ -415,6 +436,7 @@ void TForm1::BoutonOKClick()
         if (!attendre(100 * int(Jeu.generateur.Random(3) + 1)))
             return;
     }
+    emit ReponseAffichee(Jeu.Rangee);
 
     const Issue issue = Jeu.Conclure();
     if (issue == Issue::RangeeSuivante) {
@@ -464,6 +486,12 @@ void TForm1::TimerTimer()
     DelaiEcoule = true;
     if (!pauses_.empty())
         pauses_.back()->exit();
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    // "Valider" disabled under the focus: the focus waits on the board.
+    return ClavierJeu->GarderFocus() || QMainWindow::focusNextPrevChild(next);
 }
 
 void TForm1::QuitterClick()

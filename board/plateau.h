@@ -19,6 +19,7 @@ class QTimer;
 
 namespace chromacode {
 
+class Clavier;
 class LecteurSons;
 class TForm2;
 class TLabel;
@@ -94,14 +95,33 @@ public:
     TBitmap FicheBlanche;
     TBitmap FicheNoire;
 
+    // Play from the keyboard and its marker.
+    Clavier *ClavierJeu = nullptr;
+
+    // A left, or right, press on hole c of the current row, once accepted.
+    void PoserPion(int c);
+    void RetirerPion(int c);
+
     // True from "Valider" until its answer has been shown.
     bool VerificationEnCours() const { return verifications_ > 0; }
+    // The cover hides the code on the upper board.
+    bool CodeCache() const { return capotPose_; }
     int Facteur() const { return facteur_; }
     // Renders the whole window again for another whole device factor.
     void ChangerFacteur(int facteur);
 
+signals:
+    // What changes on the board, for the keyboard and for assistive technology.
+    void PionPose(int colonne);
+    void PionRetire(int colonne);   // -1: the whole row
+    void CouleurChangee();
+    void PartieCommencee();
+    void ReponseAffichee(int rangee); // the last key peg of the row's answer is down
+    void VerificationTerminee();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
 
 private:

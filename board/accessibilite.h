@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAccessibleEvent;
+class QAccessibleInterface;
+
+namespace chromacode {
+
+class TForm1;
+
+// Colour names as a screen reader speaks them, by colour index.
+QString NomCouleur(int couleur);
+
+// Makes the board's pictures readable by assistive technology: the rows of
+// tries with their holes and key pegs, the palette, the upper board. Installed
+// once, before the first board window is made.
+void InstallerAccessibilite();
+
+// Tells assistive technology what changes on the board as it changes.
+class AnnoncesPlateau : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AnnoncesPlateau(TForm1 *fenetre);
+
+    // The row whose answer is on the board, -1 before the first answer of a game.
+    int RangeeRepondue() const { return rangeeRepondue_; }
+
+    // The interfaces of one row, one hole (c 0..3) and one row's key pegs.
+    QAccessibleInterface *Rangee(int r) const;
+    QAccessibleInterface *TrouAcces(int c, int r) const;
+    QAccessibleInterface *Fiches(int r) const;
+    QAccessibleInterface *CouleurAcces(int i) const;
+
+signals:
+    // Every event as it goes to assistive technology.
+    void Annoncee(QAccessibleEvent *evenement);
+
+private:
+    void Annoncer(QAccessibleEvent &evenement);
+    void Annoncer(QAccessibleInterface *element, int type);
+    void NomChange(QAccessibleInterface *element);
+    void RangeeChange(int r, int colonne);
+
+    TForm1 *f_;
+    int rangeeRepondue_ = -1;
+};
+
+} // namespace chromacode

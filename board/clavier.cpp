@@ -1,0 +1,236 @@
+#include "clavier.h"
+
+#include "geometrie.h"
+#include "plateau.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace chromacode {
+
+namespace g = geometrie;
+
+namespace {
+
+// X keyboard codes of the top row's keys 1 to 6 and 0, whatever the layout
+// prints on them (on a French keyboard: & é " ' ( - and à without Shift).
+constexpr int CodeRangeeHaute1 = 10;
+constexpr int CodeRangeeHaute0 = 19;
+
+} // namespace
+
+RepereClavier::RepereClavier(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Repère du trou suivant"));
+    resize(g::LargeurColonne, g::HauteurRangee);
+    hide();
+}
+
+void RepereClavier::paintEvent(QPaintEvent *)
+{
+    // White on black, seen on light and dark wood alike; the peg inside stays clear.
+    QPainter peintre(this);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    peintre.setPen(QPen(Qt::black, 3));
+    peintre.drawRoundedRect(cadre, 4, 4);
+    peintre.setPen(QPen(Qt::white, 1));
+    peintre.drawRoundedRect(cadre, 4, 4);
+}
+
+Clavier::Clavier(TForm1 *fenetre) : QObject(fenetre), f_(fenetre)
+{
+    repere_ = new RepereClavier(f_->ImagePlateauBas->parentWidget());
+    f_->installEventFilter(this);
+    for (QPushButton *bouton : {f_->BoutonOK, f_->BoutonEffacer})
+        bouton->installEventFilter(this);
+
+    connect(f_, &TForm1::PionPose, this, [this](int c) {
+        NouvelleRangee();
+        Oublier(c);
+        ordre_.push_back(c);
+        Placer();
+    });
+    connect(f_, &TForm1::PionRetire, this, [this](int c) {
+        NouvelleRangee();
+        if (c < 0) {
+            ordre_.clear();
+            sautes_.fill(false);
+        } else {
+            Oublier(c);
+            // Left empty on purpose: known before anyone hears of the change.
+            if (c == saut_) {
+                sautes_[std::size_t(c)] = true;
+                ordre_.push_back(c);
+            }
+        }
+        Placer();
+    });
+    connect(f_, &TForm1::PartieCommencee, this, [this] {
+        rangee_ = -1;
+        NouvelleRangee();
+        // After a game that ended, the focus comes back from the board.
+        if (f_->focusWidget() == f_->ImagePlateauBas)
+            f_->BoutonOK->setFocus(Qt::OtherFocusReason);
+        Placer();
+    });
+    connect(f_, &TForm1::VerificationTerminee, this, [this] {
+        // The next row can be submitted with Enter straight away.
+        if (f_->BoutonOK->isEnabled() && (!f_->focusWidget() || f_->focusWidget() == f_->ImagePlateauBas))
+            f_->BoutonOK->setFocus(Qt::OtherFocusReason);
+        Placer();
+    });
+    // A press of the mouse on the board puts the marker away.
+    for (TImage *plateau : {f_->ImagePlateauBas, f_->ImagePlateauHaut})
+        connect(plateau, &TImage::MouseDown, this, [this] {
+            actif_ = false;
+            Placer();
+        });
+}
+
+bool Clavier::GarderFocus()
+{
+    QWidget *focus = f_->focusWidget();
+    if ((focus != f_->BoutonOK && focus != f_->BoutonEffacer) || focus->isEnabled())
+        return false;
+    // Not on to the level selector, where an arrow key would start a new game.
+    f_->ImagePlateauBas->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (evenement->type() == QEvent::EnabledChange && objet == f_->BoutonOK) {
+        Placer();
+        return false;
+    }
+    if (evenement->type() != QEvent::KeyPress)
+        return false;
+    auto *touche = static_cast<QKeyEvent *>(evenement);
+    if (objet == f_->BoutonOK || objet == f_->BoutonEffacer) {
+        // Enter presses the focused button, as Space does.
+        if ((touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
+            && !(touche->modifiers() & ~Qt::KeypadModifier)) {
+            static_cast<QPushButton *>(objet)->click();
+            return true;
+        }
+        return false;
+    }
+    if (objet != f_)
+        return false;
+    int cle = touche->key();
+    const quint32 code = touche->nativeScanCode();
+    if (code >= CodeRangeeHaute1 && code < CodeRangeeHaute1 + NombreCouleurs)
+        cle = Qt::Key_1 + int(code - CodeRangeeHaute1);
+    else if (code == CodeRangeeHaute0)
+        cle = Qt::Key_0;
+    return Touche(cle, touche->modifiers());
+}
+
+bool Clavier::Touche(int cle, Qt::KeyboardModifiers modificateurs)
+{
+    if (modificateurs & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    if (cle >= Qt::Key_1 && cle < Qt::Key_1 + NombreCouleurs)
+        Chiffre(cle - Qt::Key_1);
+    else if (cle == Qt::Key_0)
+        Sauter();
+    else if (cle == Qt::Key_Backspace && !(modificateurs & Qt::ShiftModifier))
+        Reprendre();
+    else
+        return false;
+    return true;
+}
+
+bool Clavier::Jouable() const
+{
+    return !f_->Jeu.PartieFinie && !f_->VerificationEnCours();
+}
+
+int Clavier::TrouSuivant() const
+{
+    if (!Jouable())
+        return -1;
+    const int r = f_->Jeu.Rangee;
+    for (int c = 0; c < NombreTrous; ++c)
+        if (f_->Jeu.Essais[r][c] == Trou && !(rangee_ == r && sautes_[std::size_t(c)]))
+            return c;
+    return -1;
+}
+
+void Clavier::Chiffre(int couleur)
+{
+    NouvelleRangee();
+    const int c = TrouSuivant();
+    if (c < 0)
+        return Refuser();
+    actif_ = true;
+    // Exactly a press on the palette, then on the hole.
+    f_->ImagePionsMouseDown(f_->ImagePions, TMouseButton::mbLeft, g::Palette.w / 2,
+                            g::HauteurCasePalette * couleur + g::HauteurCasePalette / 2);
+    f_->PoserPion(c);
+}
+
+void Clavier::Sauter()
+{
+    NouvelleRangee();
+    const int c = TrouSuivant();
+    if (c < 0)
+        return Refuser();
+    actif_ = true;
+    // As a right press on the empty hole; the next digit goes to the hole after it.
+    saut_ = c;
+    f_->RetirerPion(c);
+    saut_ = -1;
+}
+
+void Clavier::Reprendre()
+{
+    NouvelleRangee();
+    if (!Jouable() || ordre_.empty())
+        return Refuser();
+    actif_ = true;
+    f_->RetirerPion(ordre_.back());
+}
+
+void Clavier::Refuser()
+{
+    f_->ImagePlateauBasMouseDown(f_->ImagePlateauBas, TMouseButton::mbMiddle, 0, 0);
+}
+
+void Clavier::Oublier(int colonne)
+{
+    ordre_.erase(std::remove(ordre_.begin(), ordre_.end(), colonne), ordre_.end());
+    sautes_[std::size_t(colonne)] = false;
+}
+
+void Clavier::NouvelleRangee()
+{
+    if (rangee_ == f_->Jeu.Rangee)
+        return;
+    rangee_ = f_->Jeu.Rangee;
+    ordre_.clear();
+    sautes_.fill(false);
+}
+
+void Clavier::Placer()
+{
+    NouvelleRangee();
+    const int c = actif_ && f_->BoutonOK->isEnabled() ? TrouSuivant() : -1;
+    if (c < 0) {
+        repere_->hide();
+        return;
+    }
+    const g::Rect cellule = g::RectangleCase(c, f_->Jeu.Rangee);
+    repere_->move(f_->ImagePlateauBas->pos() + QPoint(cellule.x, cellule.y));
+    repere_->raise();
+    repere_->show();
+}
+
+} // namespace chromacode

@@ -1,0 +1,358 @@
+// Playing from the keyboard: the keys, the focus around a check, the marker,
+// and what assistive technology reads and hears.
+#include "accessibilite.h"
+#include "banc.h"
+#include "clavier.h"
+#include "groupe.h"
+#include "outils.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace chromacode;
+namespace g = chromacode::geometrie;
+
+namespace {
+
+using Rangee = std::array<std::int32_t, 4>;
+constexpr std::int32_t T = Trou;
+
+// One key by name: "1".."9", "0", "kp3" (keypad), "maj3" (Shift, as on a
+// French keyboard), "azerty3" (the top row's third key without Shift on a
+// French keyboard: '"'), "ctrl1", "retour" (Backspace), "souris2" (a left
+// press on hole 2 of the current row).
+void Appuyer(TForm1 &f, const QString &nom)
+{
+    if (nom.startsWith(QLatin1String("souris"))) {
+        const g::Point p = g::PositionPion(nom.back().digitValue(), f.Jeu.Rangee);
+        QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
+        return;
+    }
+    if (nom.startsWith(QLatin1String("azerty"))) {
+        static const Qt::Key Imprimees[] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl,
+                                            Qt::Key_Apostrophe, Qt::Key_ParenLeft, Qt::Key_Minus};
+        const int i = nom.back().digitValue() - 1;
+        QKeyEvent touche(QEvent::KeyPress, Imprimees[i], Qt::NoModifier, quint32(10 + i), 0, 0);
+        QCoreApplication::sendEvent(f.BoutonOK, &touche);
+        return;
+    }
+    Qt::KeyboardModifiers modificateurs;
+    QString reste = nom;
+    for (const auto &[prefixe, modificateur] : {std::pair{QStringLiteral("kp"), Qt::KeypadModifier},
+                                                std::pair{QStringLiteral("maj"), Qt::ShiftModifier},
+                                                std::pair{QStringLiteral("ctrl"), Qt::ControlModifier}})
+        if (reste.startsWith(prefixe)) {
+            modificateurs |= modificateur;
+            reste.remove(0, prefixe.size());
+        }
+    const Qt::Key cle = reste == QLatin1String("retour") ? Qt::Key_Backspace : Qt::Key(Qt::Key_0 + reste.toInt());
+    // The focus is on "Valider", as at start: the key goes up from there.
+    QTest::keyClick(f.BoutonOK, cle, modificateurs);
+}
+
+void Appuyer(TForm1 &f, const QStringList &noms)
+{
+    for (const QString &nom : noms)
+        Appuyer(f, nom);
+}
+
+// The lower board as the window shows it, in logical pixels.
+QImage PlateauAffiche(TForm1 &f)
+{
+    return f.centralWidget()->grab(VersQt(g::PlateauBas)).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PlateauTenu(TForm1 &f)
+{
+    return f.ImagePlateauBas->Picture().Image().convertToFormat(QImage::Format_RGB32);
+}
+
+struct Annonce
+{
+    QAccessible::Event type;
+    QString nom;
+};
+
+
+bool Entendu(const QList<Annonce> &liste, QAccessible::Event type, const QString &nom)
+{
+    return std::any_of(liste.begin(), liste.end(), [&](const Annonce &a) { return a.type == type && a.nom == nom; });
+}
+
+} // namespace
+
+class TestClavier : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Keys from a fresh game, blue selected: the row they compose, the colour
+    // left selected and the sounds, one by one.
+    void touches_data()
+    {
+        QTest::addColumn<QStringList>("touches");
+        QTest::addColumn<Rangee>("rangee");
+        QTest::addColumn<int>("couleur");
+        QTest::addColumn<QStringList>("sons");
+        QTest::newRow("selected colour: no Pong") << QStringList{"1"} << Rangee{0, T, T, T} << 0
+                                                  << QStringList{"Tounc1.wav"};
+        QTest::newRow("another colour") << QStringList{"3"} << Rangee{2, T, T, T} << 2
+                                        << QStringList{"Pong.wav", "Tounc1.wav"};
+        QTest::newRow("keypad") << QStringList{"kp6", "kp2"} << Rangee{5, 1, T, T} << 1
+                                << QStringList{"Pong.wav", "Tounc1.wav", "Pong.wav", "Tounc1.wav"};
+        QTest::newRow("Shift and a digit") << QStringList{"maj4"} << Rangee{3, T, T, T} << 3
+                                           << QStringList{"Pong.wav", "Tounc1.wav"};
+        QTest::newRow("French top row") << QStringList{"azerty3", "azerty1"} << Rangee{2, 0, T, T} << 0
+                                        << QStringList{"Pong.wav", "Tounc1.wav", "Pong.wav", "Tounc1.wav"};
+        QTest::newRow("full row refuses") << QStringList{"1", "1", "1", "1", "2"} << Rangee{0, 0, 0, 0} << 0
+                                          << (QStringList(4, "Tounc1.wav") << "TuutTuut.wav");
+        QTest::newRow("0 leaves a hole") << QStringList{"0", "1", "0", "1"} << Rangee{T, 0, T, 0} << 0
+                                         << QStringList{"Chouish.wav", "Tounc1.wav", "Chouish.wav", "Tounc1.wav"};
+        QTest::newRow("four holes, then refused") << QStringList{"0", "0", "0", "0", "1", "0"} << Rangee{T, T, T, T}
+                                                  << 0 << (QStringList(4, "Chouish.wav") << "TuutTuut.wav"
+                                                                                        << "TuutTuut.wav");
+        QTest::newRow("Backspace takes the last") << QStringList{"1", "2", "retour"} << Rangee{0, T, T, T} << 1
+                                                  << QStringList{"Tounc1.wav", "Pong.wav", "Tounc1.wav",
+                                                                 "Chouish.wav"};
+        QTest::newRow("Backspace takes a hole back") << QStringList{"0", "retour", "1"} << Rangee{0, T, T, T} << 0
+                                                     << QStringList{"Chouish.wav", "Chouish.wav", "Tounc1.wav"};
+        QTest::newRow("Backspace on nothing") << QStringList{"retour"} << Rangee{T, T, T, T} << 0
+                                              << QStringList{"TuutTuut.wav"};
+        QTest::newRow("mouse pegs count") << QStringList{"souris0", "2", "souris3", "retour", "retour"}
+                                          << Rangee{0, T, T, T} << 1
+                                          << QStringList{"Tounc1.wav", "Pong.wav", "Tounc1.wav", "Tounc1.wav",
+                                                         "Chouish.wav", "Chouish.wav"};
+        QTest::newRow("next empty hole after the mouse") << QStringList{"souris1", "3", "3"} << Rangee{2, 0, 2, T}
+                                                         << 2
+                                                         << QStringList{"Tounc1.wav", "Pong.wav", "Tounc1.wav",
+                                                                        "Tounc1.wav"};
+        QTest::newRow("not ours") << QStringList{"ctrl1", "7", "9"} << Rangee{T, T, T, T} << 0 << QStringList{};
+    }
+
+    void touches()
+    {
+        QFETCH(QStringList, touches);
+        QFETCH(Rangee, rangee);
+        QFETCH(int, couleur);
+        QFETCH(QStringList, sons);
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        banc.sons.vider();
+        Appuyer(f, touches);
+        QCOMPARE(f.Jeu.Essais[0], rangee);
+        QCOMPARE(f.Jeu.CouleurChoisie, couleur);
+        QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 28 * couleur));
+        QCOMPARE(banc.sons.noms, sons);
+    }
+
+    // The same try by keys and by mouse leaves the same board.
+    void clavierCommeSouris()
+    {
+        Banc parClavier;
+        Appuyer(*parClavier.fenetre, {"5", "0", "2", "5"});
+        Banc parSouris;
+        TForm1 &f = *parSouris.fenetre;
+        for (const auto &[couleur, c] : {std::pair{4, 0}, std::pair{1, 2}, std::pair{4, 3}}) {
+            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * couleur + 14));
+            Appuyer(f, QStringLiteral("souris%1").arg(c));
+        }
+        QCOMPARE(parClavier.fenetre->Jeu.Essais[0], f.Jeu.Essais[0]);
+        QCOMPARE(parClavier.fenetre->ImagePlateauBas->Picture().Image(), f.ImagePlateauBas->Picture().Image());
+    }
+
+    // After the end of the game and during a check a key changes nothing,
+    // not even the colour.
+    void refusees()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.PartieFinie = true;
+        banc.sons.vider();
+        Appuyer(f, {"3", "0", "retour"});
+        QCOMPARE(banc.sons.noms, QStringList(3, "TuutTuut.wav"));
+        QCOMPARE(f.Jeu.CouleurChoisie, 0);
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
+
+        f.Jeu.PartieFinie = false;
+        f.Jeu.Combinaison = "1234";
+        Appuyer(f, "1");
+        QStringList pendant;
+        QImage avant;
+        QTimer::singleShot(300, this, [&] {
+            avant = f.ImagePlateauBas->Picture().Image();
+            banc.sons.vider();
+            Appuyer(f, {"3", "0", "retour"});
+            pendant = banc.sons.noms;
+            QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
+        });
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        QCOMPARE(pendant, QStringList(3, "TuutTuut.wav"));
+        QCOMPARE(f.Jeu.CouleurChoisie, 0);
+        QCOMPARE(f.Jeu.Essais[0], (Rangee{0, T, T, T}));
+        QCOMPARE(f.Jeu.Rangee, 1);
+    }
+
+    // Enter presses "Valider"; during the check the focus waits on the board,
+    // so that the arrows cannot change the level; then Enter submits the next row.
+    void focusApresVerification()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
+        Appuyer(f, {"2", "2"});
+        QWidget *focusPendant = nullptr;
+        QTimer::singleShot(300, this, [&] {
+            focusPendant = f.focusWidget();
+            for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
+                QTest::keyClick(QApplication::focusWidget(), fleche);
+        });
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        QCOMPARE(f.Jeu.Rangee, 1);
+        QCOMPARE(focusPendant, f.ImagePlateauBas);
+        QCOMPARE(f.Niveau->ItemIndex(), 0);
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
+        // The code of this clock is 3205: the next row wins with keypad Enter.
+        Appuyer(f, {"4", "3", "1", "6"});
+        QTest::keyClick(f.BoutonOK, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(f.Jeu.PartieFinie);
+        QCOMPARE(f.focusWidget(), f.ImagePlateauBas);
+        for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(QApplication::focusWidget(), fleche);
+        QCOMPARE(f.Niveau->ItemIndex(), 0);
+        // A new game gives the focus back to "Valider".
+        QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!f.Jeu.PartieFinie);
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
+        // Tab still goes from "Valider" to the level selector, then to "Effacer".
+        QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
+        QCOMPARE(f.focusWidget(), f.Niveau->Element(0));
+    }
+
+    // The marker shows only after keyboard play: a game played with the mouse
+    // shows on the board exactly the picture that the board holds.
+    void repereSeulementAuClavier()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto egaux = [&f] { return PlateauAffiche(f) == PlateauTenu(f); };
+        QVERIFY(egaux());
+        QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 60));
+        Appuyer(f, {"souris0", "souris1"});
+        QVERIFY(egaux());
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        QVERIFY(!f.ClavierJeu->Repere()->isVisible());
+        QVERIFY(egaux());
+        QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
+        QVERIFY(egaux());
+
+        // From the keyboard: a frame around the next hole, and only there.
+        Appuyer(f, "2");
+        QVERIFY(f.ClavierJeu->Repere()->isVisible());
+        const QRect cellule = VersQt(g::RectangleCase(1, 1));
+        QCOMPARE(f.ClavierJeu->Repere()->geometry(), cellule.translated(g::PlateauBas.x, g::PlateauBas.y));
+        const QImage affiche = PlateauAffiche(f), tenu = PlateauTenu(f);
+        QVERIFY(affiche != tenu);
+        QVERIFY(MemesPixelsHors(affiche, tenu, cellule));
+        Appuyer(f, {"0", "2", "0"});
+        QVERIFY(!f.ClavierJeu->Repere()->isVisible());
+        Appuyer(f, "retour");
+        QCOMPARE(f.ClavierJeu->Repere()->geometry().topLeft(),
+                 QPoint(g::PlateauBas.x + g::RectangleCase(3, 1).x, g::PlateauBas.y + g::RectangleCase(3, 1).y));
+        // A press of the mouse on the board puts it away.
+        QTest::mouseClick(f.ImagePlateauBas, Qt::MiddleButton, {}, QPoint(20, 20));
+        QVERIFY(!f.ClavierJeu->Repere()->isVisible());
+        QVERIFY(egaux());
+        Appuyer(f, "1");
+        QVERIFY(f.ClavierJeu->Repere()->isVisible() == false);  // the row is full
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        QVERIFY(f.ClavierJeu->Repere()->isVisible());
+        QCOMPARE(f.ClavierJeu->Repere()->geometry().topLeft(),
+                 QPoint(g::PlateauBas.x + g::RectangleCase(0, 2).x, g::PlateauBas.y + g::RectangleCase(0, 2).y));
+    }
+
+    // Names of the rows, holes, key pegs, palette and code, and the
+    // announcements that come as they change.
+    void arbreEtAnnonces()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        // What goes to the screen reader, named as it is when it goes.
+        QList<Annonce> liste;
+        connect(f.findChild<AnnoncesPlateau *>(), &AnnoncesPlateau::Annoncee, this, [&](QAccessibleEvent *e) {
+            liste.append({e->type(), e->accessibleInterface()->text(QAccessible::Name)});
+        });
+        QAccessibleInterface *bas = QAccessible::queryAccessibleInterface(f.ImagePlateauBas);
+        QAccessibleInterface *haut = QAccessible::queryAccessibleInterface(f.ImagePlateauHaut);
+        QAccessibleInterface *palette = QAccessible::queryAccessibleInterface(f.ImagePions);
+        QCOMPARE(bas->role(), QAccessible::List);
+        QCOMPARE(bas->childCount(), 10);
+        QCOMPARE(bas->child(0)->childCount(), 5);
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code caché"));
+        QCOMPARE(palette->childCount(), 6);
+        QVERIFY(palette->child(0)->state().selected && !palette->child(2)->state().selected);
+        QVERIFY(bas->child(0)->state().active && !bas->child(1)->state().active);
+
+        Appuyer(f, {"3", "0", "1"});
+        QCOMPARE(bas->child(0)->text(QAccessible::Name),
+                 QStringLiteral("Essai 1, en cours : rouge, trou laissé vide, bleu, trou vide"));
+        QCOMPARE(bas->child(0)->child(3)->text(QAccessible::Description),
+                 QStringLiteral("le prochain chiffre le remplit"));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 1 : rouge")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 2 : laissé vide")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 3 : bleu")));
+        QVERIFY(palette->child(0)->state().selected);
+        Appuyer(f, "retour");
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 3 : vide")));
+
+        // Code 3205 (violet, red, blue, white): red in a wrong place, one black for nothing else.
+        liste.clear();
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        QCOMPARE(bas->child(0)->text(QAccessible::Name),
+                 QStringLiteral("Essai 1 : rouge, trou vide, trou vide, trou vide ; 1 fiche blanche"));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("1 fiche blanche")));
+        QCOMPARE(bas->child(1)->text(QAccessible::Name),
+                 QStringLiteral("Essai 2, en cours : trou vide, trou vide, trou vide, trou vide"));
+        QCOMPARE(bas->child(2)->text(QAccessible::Name), QStringLiteral("Essai 3 : à jouer"));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, bas->child(1)->text(QAccessible::Name)));
+
+        liste.clear();
+        Appuyer(f, {"4", "3", "1", "6"});
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code : violet, rouge, bleu, blanc"));
+        QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie gagnée en 2 essais"));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("4 fiches noires")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Code : violet, rouge, bleu, blanc")));
+        QVERIFY(Entendu(liste, QAccessible::DescriptionChanged, QStringLiteral("Code : violet, rouge, bleu, blanc")));
+        QVERIFY(!bas->child(1)->state().active);
+
+        // A new game covers the code again and empties the rows.
+        f.NouvellePartie->trigger();
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code caché"));
+        QCOMPARE(bas->child(1)->text(QAccessible::Name), QStringLiteral("Essai 2 : à jouer"));
+    }
+
+    // A lost game reads as lost, holes of a "Commando" code as holes.
+    void perdueEtTrous()
+    {
+        Banc banc(0, true, true);
+        TForm1 &f = *banc.fenetre;
+        QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
+        QAccessibleInterface *haut = QAccessible::queryAccessibleInterface(f.ImagePlateauHaut);
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code : bleu, bleu, trou, jaune"));
+        f.Jeu.Rangee = 9;
+        f.Jeu.ViderRangee(9);
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie perdue"));
+    }
+};
+
+QTEST_MAIN(TestClavier)
+#include "tst_clavier.moc"
