@@ -275,6 +275,7 @@ private slots:
     void lancementParLienSymbolique();
     void sonsDeLaVerification();
     void sonDeRemplacement();
+    void partieAuClavier();
 
 private:
     // Tools and servers.
@@ -1120,6 +1121,70 @@ void TestBoutEnBout::sonDeRemplacement()
     EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(0, 0)) == 3; }),
            QStringLiteral("no peg after the fallback sound"));
     QVERIFY(jeu_->state() == QProcess::Running);
+}
+
+// A whole game with the keyboard alone: digits place the pegs (top row and
+// keypad), 0 leaves a hole empty, Enter submits; a frame shows the next hole.
+void TestBoutEnBout::partieAuClavier()
+{
+    // The frozen clock's "Novice" code is 3205: violet, red, blue, white.
+    QVERIFY(Demarrer({.horlogeFigee = true}));
+    const QImage propre = dernierEcran_;
+    Touche(QStringLiteral("2"));
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(0, 0)) == 1; }),
+           QStringLiteral("the key 2 placed no yellow peg in the first hole"));
+    EXIGER(Zone(dernierEcran_, ecran::Cellule(1, 0)) != Zone(propre, ecran::Cellule(1, 0))
+               && Zone(dernierEcran_, ecran::PastilleTrou(1, 0)) == Zone(propre, ecran::PastilleTrou(1, 0)),
+           QStringLiteral("no frame around the next hole, or something in it"));
+    for (const char *touche : {"3", "0", "5"})
+        Touche(QString::fromLatin1(touche));
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               return CouleurSous(e, ecran::PastilleTrou(1, 0)) == 2 && CouleurSous(e, ecran::PastilleTrou(3, 0)) == 4
+                   && Zone(e, ecran::Cellule(2, 0)) == Zone(propre, ecran::Cellule(2, 0));
+           }),
+           QStringLiteral("the keys 3, 0, 5 did not give red, an empty hole, green"));
+    // The row is full: no frame is left on the board.
+    EXIGER(Zone(dernierEcran_, ecran::Cellule(2, 0)) == Zone(propre, ecran::Cellule(2, 0)),
+           QStringLiteral("a frame is left on the full row"));
+
+    Touche(QStringLiteral("Return"));
+    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); },
+                         6000),
+           QStringLiteral("Enter did not submit the row"));
+    const QImage compteur02 = Zone(dernierEcran_, ecran::Compteur);
+    QString fiches = FicheEn(dernierEcran_, 0);
+    std::sort(fiches.begin(), fiches.end());
+    EXIGER(fiches == QStringLiteral("...N"), QStringLiteral("the first row's key pegs read %1").arg(fiches));
+
+    // The next row from the keypad, submitted with Enter at once: the focus is back on "Valider".
+    for (const char *touche : {"KP_4", "KP_3", "KP_1", "KP_6", "KP_Enter"})
+        Touche(QString::fromLatin1(touche));
+    EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == QList<int>({3, 2, 0, 5}); }, 8000),
+           QStringLiteral("the code is not revealed after the winning row"));
+    QTest::qWait(300);
+    const QImage fin = Ecran();
+    EXIGER(FicheEn(fin, 1) == QStringLiteral("NNNN"), QStringLiteral("the second row's key pegs read %1")
+                                                          .arg(FicheEn(fin, 1)));
+    for (int c = 0; c < 4; ++c)
+        EXIGER(CouleurSous(fin, ecran::PastilleTrou(c, 1)) == QList<int>({3, 2, 0, 5})[c],
+               QStringLiteral("hole %1 of the second row holds another colour").arg(c));
+    EXIGER(Zone(fin, ecran::Compteur) == compteur02, QStringLiteral("the counter does not read 02 after the win"));
+    // After the end a digit places nothing, and the arrows change no level.
+    for (const char *touche : {"1", "Down", "Down"})
+        Touche(QString::fromLatin1(touche));
+    QTest::qWait(400);
+    EXIGER(Ecran() == fin, QStringLiteral("a key changed the board after the win"));
+    // Ctrl+N: a new game, and Enter submits its first row at once.
+    Touche(QStringLiteral("ctrl+n"));
+    // The keyboard player keeps the frame, on the new game's first hole.
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               return Zone(e, ecran::Compteur) == Reference(ecran::Compteur) && FicheEn(e, 1) == QStringLiteral("....")
+                   && CouleurSous(e, ecran::PastilleTrou(0, 1)) == -1;
+           }),
+           QStringLiteral("Ctrl+N did not start a new game"));
+    Touche(QStringLiteral("Return"));
+    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) == compteur02; }, 6000),
+           QStringLiteral("Enter did not submit the first row of the new game"));
 }
 
 QTEST_GUILESS_MAIN(TestBoutEnBout)
