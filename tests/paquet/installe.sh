@@ -48,6 +48,7 @@ grep -qx 'Icon=chromacode' "$bureau" || echec "Icon is not chromacode: $(grep ^I
 grep -qx 'Categories=Game;LogicGame;' "$bureau" || echec "Categories: $(grep ^Categories= "$bureau")"
 grep -q '^Comment\[fr\]=' "$bureau" || echec "no French comment"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" || echec "metainfo does not launch $id.desktop"
+grep -q "<control>keyboard</control>" "$meta" || echec "metainfo does not say the game plays from the keyboard"
 icones=$usr/share/icons/hicolor
 for n in 16 22 24 32 48 64 128 256; do
     png=$icones/${n}x$n/apps/chromacode.png
