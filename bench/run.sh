@@ -171,3 +171,7 @@ done
 
 printf '\n'
 "$mesures" -n "$tours" 2>"$tmp/mesures.err" || { cat "$tmp/mesures.err" >&2; exit 1; }
+
+# The peg sprites to colour-blind eyes: the smallest CIEDE2000 difference.
+printf '\n'
+"$build/bench/ecarts-couleurs"
