@@ -491,7 +491,7 @@ void TForm1::TimerTimer()
 bool TForm1::focusNextPrevChild(bool next)
 {
     // "Valider" disabled under the focus: the focus waits on the board.
-    return ClavierJeu->GarderFocus() || QMainWindow::focusNextPrevChild(next);
+    return (ClavierJeu && ClavierJeu->GarderFocus()) || QMainWindow::focusNextPrevChild(next);
 }
 
 void TForm1::QuitterClick()
