@@ -203,6 +203,8 @@ def jouer():
     app = attendre(application)
     if not verifier(app is not None, "the game is not on the accessibility bus"):
         return
+    # The window's tree is there once the board's rows are.
+    verifier(attendre(lambda: nom_de("list item", "Essai 10")), "the board's rows are not in the tree")
     debut = arbre("debut")
     print(debut)
     for ligne in ("[image] « Code caché » (Partie en cours, essai 1 sur 10)",
