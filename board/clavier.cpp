@@ -120,7 +120,17 @@ bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
             static_cast<QPushButton *>(objet)->click();
             return true;
         }
-        return false;
+        // Arrows do not walk from the buttons into the level selector, where
+        // the next arrow would start a new game; Tab still moves on.
+        switch (touche->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        default:
+            return false;
+        }
     }
     if (objet != f_)
         return false;

@@ -216,6 +216,11 @@ private slots:
         QCOMPARE(focusPendant, f.ImagePlateauBas);
         QCOMPARE(f.Niveau->ItemIndex(), 0);
         QCOMPARE(f.focusWidget(), f.BoutonOK);
+        // Arrows on "Valider" stay there: they never reach the level selector.
+        for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left})
+            QTest::keyClick(f.BoutonOK, fleche);
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
+        QCOMPARE(f.Niveau->ItemIndex(), 0);
         // The code of this clock is 3205: the next row wins with keypad Enter.
         Appuyer(f, {"4", "3", "1", "6"});
         QTest::keyClick(f.BoutonOK, Qt::Key_Enter, Qt::KeypadModifier);
