@@ -1,6 +1,7 @@
 // Chromacode: the program entry. Creates the board window, then the
 // information window, and runs the event loop until the board is closed.
 #include "aproposweb.h"
+#include "identite.h"
 #include "plateau.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ using namespace chromacode;
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    DeclarerIdentite();
     // Closing the board window ends the program, whatever else is open.
     application.setQuitOnLastWindowClosed(false);
 

@@ -47,6 +47,16 @@ QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight grais
     return police;
 }
 
+// The program's icon at every size of the icon set, so that docks and task
+// switchers take a picture drawn for their size.
+QIcon IconeProgramme()
+{
+    QIcon icone;
+    for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
+        icone.addFile(QStringLiteral(":/art/icone-%1.png").arg(taille), QSize(taille, taille));
+    return icone;
+}
+
 TImage *Image(QWidget *parent, const g::Rect &place)
 {
     auto *image = new TImage(parent);
@@ -79,7 +89,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreerDisposition()
 {
     setWindowTitle(QStringLiteral("Chromacode"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icone-32.png")));
+    setWindowIcon(IconeProgramme());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(Police({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")}, 11));

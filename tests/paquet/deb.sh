@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks the dependencies it declares, unpacks it
-# into an empty folder and starts the game from the unpacked launcher on a
-# private X server: the board window must appear and Ctrl+Q must end the
-# program with exit code 0.
+# Builds the Debian package, checks it as Debian does (lintian, with no error
+# and no warning; hardening-check), checks the dependencies it declares and
+# the screenshots it carries, unpacks it into an empty folder and starts the
+# game from the unpacked launcher on a private X server: the board window must
+# appear and Ctrl+Q must end the program with exit code 0.
 #   deb.sh BUILD_DIR
 set -euo pipefail
 build=$1
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool; do
+for outil in cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file; do
     command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
 done
 
@@ -42,10 +43,37 @@ for p in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-mixer-2.0-0 libsdl2-2.0-0
     sed 's/, */\n/g' <<<"$depends" | sed 's/ .*//' | grep -qxF "$p" || echec "Depends lacks $p"
 done
 
+recommends=$(champ Recommends)
+[ "$recommends" = qt6-wayland ] || echec "Recommends: $recommends"
+
+# Errors and warnings fail; info and pedantic tags are listed for the reader.
+lintian --pedantic -E --tag-display-limit 0 "$deb" >"$travail/lintian.log" 2>&1 || true
+sed -i '/^running with root privileges/d' "$travail/lintian.log"
+cat "$travail/lintian.log"
+! grep -qE '^[EW]: ' "$travail/lintian.log" || echec "lintian reports errors or warnings"
+
 racine=$travail/racine
 mkdir "$racine"
 dpkg -x "$deb" "$racine"
-[ -x "$racine/usr/bin/chromacode" ] || echec "the package has no usr/bin/chromacode"
+[ -L "$racine/usr/games/chromacode" ] || echec "the package has no usr/games/chromacode"
+jeu_reel=$(readlink -f "$racine/usr/games/chromacode")
+[ -x "$jeu_reel" ] || echec "usr/games/chromacode leads to $jeu_reel"
+
+# Debian 12's own start files carry no control-flow marking, so no program
+# built there can show one: that line alone is left out.
+hardening-check --nocfprotection "$jeu_reel" || echec "hardening-check fails"
+
+# Every screenshot the AppStream data names is in the package, at its size.
+meta=$(ls "$racine"/usr/share/metainfo/*.metainfo.xml)
+captures=$racine/usr/share/doc/chromacode/captures
+nommees=0
+while read -r largeur hauteur nom; do
+    nommees=$((nommees + 1))
+    [ -f "$captures/$nom" ] || echec "the package lacks the screenshot $nom"
+    file -b "$captures/$nom" | grep -q "^PNG image data, $largeur x $hauteur," \
+        || echec "screenshot $nom is $(file -b "$captures/$nom"), the AppStream data says $largeur x $hauteur"
+done < <(sed -n 's|.*<image type="[a-z]*" width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>.*/captures/\([^<]*\)</image>|\1 \2 \3|p' "$meta")
+[ "$nommees" -eq 6 ] || echec "the AppStream data names $nommees screenshots, not 6"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
 xvfb=$!
@@ -59,7 +87,7 @@ export DISPLAY=:$(cat "$travail/affichage")
 # From a folder that holds nothing of the game, with only the system's libraries.
 cd "$travail"
 env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-    "$racine/usr/bin/chromacode" >"$travail/jeu.log" 2>&1 &
+    "$racine/usr/games/chromacode" >"$travail/jeu.log" 2>&1 &
 jeu=$!
 
 # The error box about a missing file would come before the board window.
@@ -73,6 +101,16 @@ for _ in $(seq 60); do
     sleep 0.5
 done
 [ -n "$fenetre" ] || echec "no window titled \"Chromacode - Version 1.7\" within 30 s: $(cat "$travail/jeu.log")"
+
+# Docks group the window with its menu entry by its class, and take the icon
+# drawn for their size.
+classe=$(xprop -id "$fenetre" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+bureau=$(ls "$racine"/usr/share/applications/*.desktop)
+grep -qxF "StartupWMClass=$classe" "$bureau" || echec "window class \"$classe\" is not the menu entry's StartupWMClass"
+tailles=$(xprop -id "$fenetre" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -dc '0-9x\n' | sort -n | tr '\n' ' ')
+# Qt 6.4's X11 platform puts every size below 256 into the window's property.
+[ "$tailles" = "16x16 22x22 24x24 32x32 48x48 64x64 128x128 " ] || echec "window icon sizes: $tailles"
+echo "window class $classe, icon sizes $tailles"
 
 xdotool windowfocus --sync "$fenetre"
 xdotool key --window "$fenetre" ctrl+q
