@@ -3,6 +3,7 @@
 #include "accessibilite.h"
 #include "aproposweb.h"
 #include "art.h"
+#include "centrage.h"
 #include "clavier.h"
 #include "erreur.h"
 #include "etiquette.h"
@@ -192,11 +193,8 @@ void TForm1::CreerDisposition()
     // Fixed size: the client area below the menu bar, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    // Centred on the desktop when first shown.
-    if (const QScreen *ecran = screen()) {
-        const QPoint coin = ecran->availableGeometry().center() - rect().center();
-        move(qMax(coin.x(), ecran->availableGeometry().left()), qMax(coin.y(), ecran->availableGeometry().top()));
-    }
+    // Centred on the desktop, frame included, when first shown.
+    CentrerAvecCadre(this);
 }
 
 void TForm1::PoserArt(const ArtPlateau &art)

@@ -1,5 +1,7 @@
 #include "aproposweb.h"
 
+#include "centrage.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -77,21 +79,6 @@ TLabelLien *NouveauLien(const QString &texte, const QString &bulle, QPoint posit
     lien->setToolTip(bulle);
     lien->setGeometry(position.x(), position.y(), lien->sizeHint().width(), 13);
     return lien;
-}
-
-// Some window systems know a window's frame once it exists, others only once
-// it has been shown; until then borrow the frame of another top-level window.
-QMargins MargesDuCadre(QWidget *fenetre)
-{
-    fenetre->winId();
-    if (const QWindow *w = fenetre->windowHandle(); w && !w->frameMargins().isNull())
-        return w->frameMargins();
-    for (const QWidget *autre : QApplication::topLevelWidgets()) {
-        if (autre != fenetre && autre->isVisible() && autre->windowHandle()
-            && !autre->windowHandle()->frameMargins().isNull())
-            return autre->windowHandle()->frameMargins();
-    }
-    return {};
 }
 
 } // namespace
@@ -178,13 +165,7 @@ void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barr
 
 void TForm2::Centrer()
 {
-    const QScreen *ecran = screen();
-    if (!ecran)
-        return;
-    const QRect bureau = ecran->availableGeometry();
-    const QSize taille = size().grownBy(MargesDuCadre(this));
-    move(bureau.left() + std::max(0, (bureau.width() - taille.width()) / 2),
-         bureau.top() + std::max(0, (bureau.height() - taille.height()) / 2));
+    CentrerAvecCadre(this);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Both windows open centred on the desktop, frame included: on a private X
+# server first without a window manager (no frame: the client area is
+# centred), then under openbox, which frames them and says how
+# (_NET_FRAME_EXTENTS). The information window is opened with F1; Ctrl+Q
+# then ends the game with exit code 0.
+#   centrage.sh GAME
+set -euo pipefail
+jeu=$1
+
+echec() { echo "FAIL: $*" >&2; exit 1; }
+for outil in Xvfb xdotool xprop xwininfo openbox; do
+    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
+done
+
+travail=$(mktemp -d)
+xvfb="" wm="" partie=""
+nettoyer() {
+    for p in "$partie" "$wm" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$travail"
+}
+trap nettoyer EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
+[ -s "$travail/affichage" ] || echec "Xvfb did not start: $(cat "$travail/xvfb.log")"
+export DISPLAY=:$(cat "$travail/affichage")
+
+# The frame of window W as "left top width height", and its extents "l r t b".
+extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }
+cadre() {
+    local x y l w h e=(0 0 0 0)
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                                              /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}')
+    [ "$2" = oui ] && read -r -a e < <(extents "$1")
+    echo $((x - e[0])) $((y - e[2])) $((w + e[0] + e[1])) $((h + e[2] + e[3]))
+}
+# The desktop's free area, "left top width height".
+bureau() {
+    local zone
+    zone=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+    echo "${zone:-0 0 1280 1024}"
+}
+
+# Waits until window W's frame is centred; fails with what it last saw.
+centree() { # WINDOW NAME FRAMED
+    local vu="" bx by bw bh x y w h attendu
+    read -r bx by bw bh < <(bureau)
+    for _ in $(seq 100); do
+        if [ "$3" = oui ] && [ -z "$(extents "$1")" ]; then sleep 0.1; continue; fi
+        read -r x y w h < <(cadre "$1" "$3")
+        attendu="$((bx + (bw - w > 0 ? (bw - w) / 2 : 0))) $((by + (bh - h > 0 ? (bh - h) / 2 : 0)))"
+        vu="frame at $x $y, size $w x $h; centred would be $attendu"
+        [ "$x $y" = "$attendu" ] && { echo "$2: $vu"; return 0; }
+        sleep 0.1
+    done
+    echec "$2 is not centred: $vu"
+}
+
+attendre_fenetre() { # PATTERN [EXCLUDED]
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+essai() { # FRAMED
+    env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$jeu" >"$travail/jeu.log" 2>&1 &
+    partie=$!
+    local plateau infos code=0
+    plateau=$(attendre_fenetre '^Chromacode - Version 1\.7$') || echec "no board window: $(cat "$travail/jeu.log")"
+    centree "$plateau" "board window" "$1"
+    xdotool windowfocus --sync "$plateau"
+    xdotool key F1
+    infos=$(attendre_fenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
+    centree "$infos" "information window" "$1"
+    xdotool windowfocus --sync "$plateau"
+    xdotool key ctrl+q
+    for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
+    wait "$partie" || code=$?
+    partie=""
+    [ "$code" -eq 0 ] || echec "the game ended with exit code $code: $(cat "$travail/jeu.log")"
+}
+
+echo "without a window manager:"
+essai non
+
+openbox >"$travail/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || echec "openbox did not start: $(cat "$travail/openbox.log")"
+echo "under openbox:"
+essai oui
