@@ -13,8 +13,26 @@ bool Resoudre(void *bibliotheque, const char *nom, Fonction &fonction)
     return fonction != nullptr;
 }
 
+// ALSA's error handler: nothing. Without a sound device the player stays
+// silent, and so does the terminal.
+void Muet(const char *, int, const char *, int, const char *, ...) {}
+
+// ALSA's library reports every device it fails to open on the terminal, and
+// SDL tries the default device when no sound server answers. The handler is
+// set in the copy of the library that SDL will use, the only one loaded.
+void FaireTaireAlsa()
+{
+    void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Gestionnaire = void (*)(const char *, int, const char *, int, const char *, ...);
+    if (auto poser = reinterpret_cast<int (*)(Gestionnaire)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        poser(&Muet);
+}
+
 bool Charger(BibliothequeSon &b)
 {
+    FaireTaireAlsa();
     // The mixer brings SDL2 with it, and its handle finds SDL2's functions
     // too; both stay loaded until the process ends.
     void *mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
