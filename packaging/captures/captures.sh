@@ -3,7 +3,7 @@
 # X server at scale factors 1 and 2: a game under way, the same game won, and
 # the rules window. The clock is frozen, so the hidden code and every answer
 # are the same on each run ("Novice" code 3205: violet, red, blue, white).
-#   captures.sh GAME OUTPUT_DIR
+#   captures.sh GAME OUTPUT_DIR       (FACTEURS="1" for factor 1 alone)
 # Does nothing when OUTPUT_DIR is newer than GAME; says what is missing and
 # ends with status 0 when it lacks a tool, so that a plain install still works.
 set -euo pipefail
@@ -52,7 +52,7 @@ capturer() { # WINDOW FILE
 }
 
 mkdir -p "$sortie.nouveau"
-for facteur in 1 2; do
+for facteur in ${FACTEURS:-1 2}; do
     suffixe=""; [ "$facteur" = 1 ] || suffixe="@${facteur}x"
     env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$facteur SDL_AUDIODRIVER=dummy TZ=UTC \
         LD_PRELOAD="$faketime" FAKETIME="2026-01-01 03:25:45.6785" FAKETIME_DONT_FAKE_MONOTONIC=1 \
