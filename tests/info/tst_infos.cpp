@@ -4,6 +4,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "aproposweb.h"
+#include "centrage.h"
 #include "textes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -173,6 +174,28 @@ private slots:
         QVERIFY2((hauteur <= f->Texte->viewport()->height()) == tient,
                  qPrintable(QStringLiteral("%1 px of text in %2 px").arg(hauteur).arg(f->Texte->viewport()->height())));
         QCOMPARE(f->Texte->verticalScrollBar()->maximum() == 0, tient);
+    }
+
+    // Centring of a frame: integer halves, within the desktop's free area,
+    // never above or left of it.
+    void coinCentre_data()
+    {
+        QTest::addColumn<QSize>("cadre");
+        QTest::addColumn<QRect>("bureau");
+        QTest::addColumn<QPoint>("coin");
+        QTest::newRow("board frame under openbox") << QSize(390, 566) << QRect(0, 0, 1280, 1024) << QPoint(445, 229);
+        QTest::newRow("odd leftover rounds down") << QSize(315, 302) << QRect(0, 0, 1280, 1024) << QPoint(482, 361);
+        QTest::newRow("panel on the left and top") << QSize(316, 322) << QRect(48, 24, 1232, 1000) << QPoint(506, 363);
+        QTest::newRow("higher than the desktop") << QSize(390, 566) << QRect(0, 30, 800, 500) << QPoint(205, 30);
+        QTest::newRow("wider than the desktop") << QSize(390, 566) << QRect(10, 0, 300, 768) << QPoint(10, 101);
+    }
+
+    void coinCentre()
+    {
+        QFETCH(QSize, cadre);
+        QFETCH(QRect, bureau);
+        QFETCH(QPoint, coin);
+        QCOMPARE(CoinCentre(cadre, bureau), coin);
     }
 
     void centreALaPremiereFois()
