@@ -70,7 +70,11 @@ SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
 wl() { en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"; }
 echo "sway $(sway --version | sed 's/^sway version //') on $WAYLAND_DISPLAY, as $utilisateur"
 
+# Under the sanitizers: Qt's Wayland platform leaves allocations of
+# libwayland-client and of plugins it has unloaded at exit, which no
+# suppression can name; the program's own leaks are sought on X11.
 wl env -u DISPLAY -u LD_LIBRARY_PATH QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy TZ=UTC \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     LD_PRELOAD="$faketime" FAKETIME="2026-01-01 03:25:45.6785" FAKETIME_DONT_FAKE_MONOTONIC=1 \
     "$travail/jeu/Chromacode" >"$travail/jeu.log" 2>&1 &
 partie=$!

@@ -4,9 +4,9 @@
 # the screenshots it carries, unpacks it into an empty folder and starts the
 # game from the unpacked launcher on a private X server: the board window must
 # appear and Ctrl+Q must end the program with exit code 0.
-#   deb.sh BUILD_DIR
+#   deb.sh BUILD_DIR HARDENED      (HARDENED: oui, or non for a build that is not)
 set -euo pipefail
-build=$1
+build=$1 durci=${2:-oui}
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
 for outil in cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file; do
@@ -61,7 +61,9 @@ jeu_reel=$(readlink -f "$racine/usr/games/chromacode")
 
 # Debian 12's own start files carry no control-flow marking, so no program
 # built there can show one: that line alone is left out.
-hardening-check --nocfprotection "$jeu_reel" || echec "hardening-check fails"
+if [ "$durci" = oui ]; then
+    hardening-check --nocfprotection "$jeu_reel" || echec "hardening-check fails"
+fi
 
 # Every screenshot the AppStream data names is in the package, at its size.
 meta=$(ls "$racine"/usr/share/metainfo/*.metainfo.xml)
