@@ -37,9 +37,12 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# The game as installed, in a folder of the user's.
+# The game as installed, and the pointer client, in a folder of the user's:
+# the build tree may lie where that user cannot go.
 mkdir "$travail/jeu" "$travail/wayland" "$travail/run" "$travail/maison"
 cp "$jeu" "$travail/jeu/Chromacode"
+cp "$pointeur" "$travail/pointeur-wayland"
+pointeur=$travail/pointeur-wayland
 cp -r "$(dirname "$jeu")/Medias" "$travail/jeu/Medias"
 chmod 755 "$travail"
 chmod 700 "$travail/run"
