@@ -30,8 +30,13 @@ en_tant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; els
 
 travail=$(mktemp -d)
 sway="" partie=""
+# runuser does not pass a SIGTERM on: its child is ended by its own id first.
+arreter() { # PID
+    pkill -TERM -P "$1" 2>/dev/null || true
+    kill "$1" 2>/dev/null || true
+}
 nettoyer() {
-    for p in "$partie" "$sway"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+    for p in "$partie" "$sway"; do [ -z "$p" ] || arreter "$p"; done
     wait 2>/dev/null || true
     rm -rf "$travail"
 }
