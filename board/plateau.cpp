@@ -74,7 +74,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreerDisposition()
 {
     setWindowTitle(QStringLiteral("Chromacode"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icone-32.png")));
+    setWindowIcon(IconeFenetre());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(Police({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")}, 11));
