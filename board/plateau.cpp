@@ -7,6 +7,7 @@
 #include "geometrie.h"
 #include "groupe.h"
 #include "menus.h"
+#include "polices.h"
 #include "rectqt.h"
 #include "sons.h"
 #include "textes.h"
@@ -38,7 +39,7 @@ const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");
 QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight graisse = QFont::Normal)
 {
     QFont police;
-    police.setFamilies(familles);
+    police.setFamilies(FamillesInstallees(familles));
     police.setPixelSize(hauteurPixels);
     police.setWeight(graisse);
     police.setStyleHint(QFont::SansSerif);

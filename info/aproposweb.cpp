@@ -1,5 +1,7 @@
 #include "aproposweb.h"
 
+#include "polices.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -22,7 +24,7 @@ const QColor Rouge(255, 0, 0);
 QFont PoliceFenetre()
 {
     QFont police;
-    police.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")});
+    police.setFamilies(FamillesInstallees({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}));
     police.setStyleHint(QFont::SansSerif);
     police.setPixelSize(11);
     return police;

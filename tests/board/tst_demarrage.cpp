@@ -1,8 +1,12 @@
 // What the board window starts from: the embedded art, read in place, with the
-// pixels the generator drew.
+// pixels the generator drew; and the fonts of the layout, looked up among the
+// installed families only, looking exactly as the full family lists do.
 #include "art.h"
 #include "imagebrute.h"
+#include "polices.h"
 
+#include <QFontInfo>
+#include <QPainter>
 #include <QtTest>
 
 using namespace chromacode;
@@ -65,6 +69,74 @@ private slots:
             QCOMPARE(bitmap->Image().size(), taille * facteur);
         }
         QVERIFY(ImageEmbarqueeNommee(QStringLiteral("plateau-bas@4x")).isNull());
+    }
+
+    void polices_data()
+    {
+        QTest::addColumn<QStringList>("familles");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("graisse");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("window") << QStringList{"MS Sans Serif", "DejaVu Sans", "Sans Serif"} << 11
+                                << int(QFont::Normal) << QStringLiteral("Valider Effacer Niveau Novice Commando Jeux");
+        QTest::newRow("counter") << QStringList{"Arial Black", "Lato Black", "Lato"} << 32 << int(QFont::Black)
+                                 << QStringLiteral("01 02 03 04 05 06 07 08 09 10");
+        QTest::newRow("try label") << QStringList{"Arial", "Liberation Sans"} << 13 << int(QFont::Normal)
+                                   << QStringLiteral("Essai n°");
+        QTest::newRow("information window") << QStringList{"MS Sans Serif", "Sans Serif"} << 11 << int(QFont::Normal)
+                                            << QStringLiteral("Comment jouer... https://é@ OK");
+    }
+
+    // The families kept give the very face and pixels of the whole list.
+    void polices()
+    {
+        QFETCH(QStringList, familles);
+        QFETCH(int, pixels);
+        QFETCH(int, graisse);
+        QFETCH(QString, texte);
+        const auto police = [&](const QStringList &f) {
+            QFont p;
+            p.setFamilies(f);
+            p.setPixelSize(pixels);
+            p.setWeight(QFont::Weight(graisse));
+            p.setStyleHint(QFont::SansSerif);
+            return p;
+        };
+        const QStringList retenues = FamillesInstallees(familles);
+        // The family the layout names first is installed on no Debian system.
+        QVERIFY(!retenues.isEmpty());
+        QVERIFY(!retenues.contains(familles.first()));
+        const QFont complete = police(familles), courte = police(retenues);
+        QCOMPARE(QFontInfo(courte).family(), QFontInfo(complete).family());
+        QCOMPARE(QFontInfo(courte).styleName(), QFontInfo(complete).styleName());
+        const auto rendu = [&](const QFont &p) {
+            QImage image(400, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter peintre(&image);
+            peintre.setFont(p);
+            peintre.drawText(image.rect(), Qt::AlignRight | Qt::AlignTop, texte);
+            return image;
+        };
+        QVERIFY(rendu(courte) == rendu(complete));
+    }
+
+    void famillesInstallees_data()
+    {
+        QTest::addColumn<QStringList>("familles");
+        QTest::addColumn<QStringList>("retenues");
+        QTest::newRow("missing ones left out, order kept")
+            << QStringList{"Pas Installee", "Liberation Sans", "Autre Absente", "DejaVu Sans"}
+            << QStringList{"Liberation Sans", "DejaVu Sans"};
+        QTest::newRow("case does not matter") << QStringList{"dejavu sans"} << QStringList{"dejavu sans"};
+        QTest::newRow("none installed: the whole list")
+            << QStringList{"Pas Installee", "Autre Absente"} << QStringList{"Pas Installee", "Autre Absente"};
+    }
+
+    void famillesInstallees()
+    {
+        QFETCH(QStringList, familles);
+        QFETCH(QStringList, retenues);
+        QCOMPARE(FamillesInstallees(familles), retenues);
     }
 };
 
