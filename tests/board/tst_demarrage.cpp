@@ -1,9 +1,11 @@
 // What the board window starts from: the embedded art, read in place, with the
-// pixels the generator drew; and the fonts of the layout, looked up among the
-// installed families only, looking exactly as the full family lists do.
+// pixels the generator drew; the fonts of the layout, looked up among the
+// installed families only, looking exactly as the full family lists do; and
+// the work left until the first picture is on the screen.
 #include "art.h"
 #include "imagebrute.h"
 #include "polices.h"
+#include "premiereimage.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -11,11 +13,55 @@
 
 using namespace chromacode;
 
+namespace {
+
+// A window that counts its paints.
+class Fenetre : public QWidget
+{
+public:
+    int peintures = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++peintures; }
+};
+
+} // namespace
+
 class TestDemarrage : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Work asked for before the window shows runs once its first paint has
+    // been done, never before, and not at all when its context is gone; work
+    // asked for later runs at the next turn of the event loop.
+    void travailApresPremiereImage()
+    {
+        Fenetre fenetre;
+        fenetre.resize(100, 100);
+        int peinturesVues = -1;
+        QObject contexte;
+        ApresPremiereImage(&contexte, [&] { peinturesVues = fenetre.peintures; });
+        bool perdu = false;
+        {
+            QObject disparu;
+            ApresPremiereImage(&disparu, [&] { perdu = true; });
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(peinturesVues, -1);
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        QTRY_VERIFY(peinturesVues >= 0);
+        QCOMPARE(peinturesVues, 1);
+        QVERIFY(!perdu);
+
+        bool ensuite = false;
+        ApresPremiereImage(&contexte, [&] { ensuite = true; });
+        QVERIFY(!ensuite);
+        QCoreApplication::processEvents();
+        QVERIFY(ensuite);
+    }
+
     void artEmbarque_data()
     {
         QTest::addColumn<QString>("nom");
