@@ -139,6 +139,14 @@ void TBitmap::LoadFromFile(const QString &chemin, QSize tailleAttendue)
 
 void TBitmap::Draw(int x, int y, const TBitmap &source)
 {
+    // An opaque picture of the same size over the whole of this one: its
+    // pixels, shared until either is drawn on, rather than painted over.
+    if (!source.transparent_ && x == 0 && y == 0 && source.facteur_ == facteur_ && source.image_.size() == image_.size()
+        && source.image_.format() == image_.format()) {
+        image_ = source.image_;
+        modifie();
+        return;
+    }
     QPainter peintre(&image_);
     peintre.drawImage(QPoint(x, y), source.Affichage());
     modifie();
