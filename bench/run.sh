@@ -221,12 +221,22 @@ if [ -n "$profil_ok" ]; then
         done
     done
     [ -t 2 ] && printf '\r%60s\r' '' >&2
-    # Mean milliseconds per run of each cause and program, then the table.
+    # Median milliseconds over the runs of each cause and program (a run
+    # without the cause counts as 0), then the table.
     for id in "${profiles[@]}"; do
-        cat "$tmp/$id".c[0-9]* 2>/dev/null | awk -F'\t' -v id="$id" -v n="$tours_profil" \
-            '{ s[$1] += $2 } END { for (c in s) printf "%s\t%s\t%.2f\n", id, c, s[c] / n }'
+        for f in "$tmp/$id".c[0-9]*; do [ -f "$f" ] && cat "$f"; done | awk -F'\t' -v id="$id" -v n="$tours_profil" '
+            { v[$1, ++k[$1]] = $2 }
+            END {
+                for (c in k) {
+                    m = 0
+                    for (i = 1; i <= n; ++i) w[i] = i <= k[c] ? v[c, i] : 0
+                    for (i = 2; i <= n; ++i) for (j = i; j > 1 && w[j - 1] > w[j]; --j) { t = w[j]; w[j] = w[j - 1]; w[j - 1] = t }
+                    m = n % 2 ? w[(n + 1) / 2] : (w[n / 2] + w[n / 2 + 1]) / 2
+                    printf "%s\t%s\t%.2f\n", id, c, m
+                }
+            }'
     done >"$tmp/causes"
-    printf '\nProcesseur du fil principal jusqu'"'"'a la premiere peinture, par cause (ms, moyenne de %s tours sous perf,\n' \
+    printf '\nProcesseur du fil principal jusqu'"'"'a la premiere peinture, par cause (ms, mediane de %s tours sous perf,\n' \
         "$tours_profil"
     printf 'echantillons a 20 kHz; perf alourdit le tout, comparer les colonnes entre elles)\n'
     printf '%-46s' "cause"
@@ -242,7 +252,7 @@ if [ -n "$profil_ok" ]; then
         done
         printf '\n'
     done <"$tmp/ordre"
-    printf '%-46s' "total"
+    printf '%-46s' "somme des medianes"
     for id in "${profiles[@]}"; do
         printf ' %12s' "$(awk -F'\t' -v i="$id" '$1 == i && $2 != "(perf)" { s += $3 } END { printf "%.2f", s }' "$tmp/causes")"
     done
