@@ -6,7 +6,8 @@
 #
 # fin: the monotonic time of the first paint (seconds). Each sample of the
 # main thread (tid = pid) up to fin goes to the first cause below whose
-# pattern matches one of its frames, whichever frame. Prints
+# pattern matches one of its frames, whichever frame (a sample inside main is
+# never put before main). Prints
 # "cause<TAB>milliseconds" lines, the sum of the samples' periods.
 
 BEGIN {
@@ -27,22 +28,30 @@ BEGIN {
     regle("montrer la fenetre, boucle d'evenements", "QCoreApplication::exec|QWidget::show|QWidgetPrivate::show|setVisible|QWidgetPrivate::create|QWidget::create|QWidget::winId")
     regle("construction de la fenetre (programme)", "QMainWindow|QMenuBar|QMenu|QPushButton|QLabel|QWidget::QWidget|QWidgetPrivate::init|QStyleFactory|QApplication::style")
     regle("QApplication, connexion X", "QApplication|QGuiApplication|QCoreApplication|QXcb|^xcb_|libxcb|libX11|libxkb|QPlatformIntegration")
-    regle("avant main: ld.so, constructeurs", "ld-linux|^_dl_|^_start|__libc_start|_init$|^call_init")
+    regle("avant main, ld.so, liaisons, pile coupee", "ld-linux|^_dl_|^_start|__libc_start|_init$|^call_init")
     regle("noyau: exec, mmap, defauts de page", "kernel\\.kallsyms")
 }
 
 function regle(nom, motif) { ++n; noms[n] = nom; motifs[n] = motif }
 
-function conclure(   i, j) {
+function conclure(   i, j, dansMain) {
     if (garder && nf > 0) {
-        for (i = 1; i <= n; ++i)
+        dansMain = 0
+        for (j = 1; j <= nf; ++j)
+            if (sym[j] == "main")
+                dansMain = 1
+        for (i = 1; i <= n; ++i) {
+            # What runs inside main is never the work before it.
+            if (dansMain && noms[i] ~ /^avant main/)
+                continue
             for (j = 1; j <= nf; ++j)
                 if (sym[j] ~ motifs[i] || dso[j] ~ motifs[i]) {
                     total[noms[i]] += periode
                     nf = 0
                     return
                 }
-        total["autre"] += periode
+        }
+        total[dansMain ? "autre, dans main" : "autre"] += periode
     }
     nf = 0
 }
