@@ -3,10 +3,13 @@
 #include "aproposweb.h"
 #include "identite.h"
 #include "plateau.h"
+#include "premiereimage.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <memory>
 
 using namespace chromacode;
 
@@ -24,8 +27,13 @@ int main(int argc, char *argv[])
         application.installTranslator(&traduction);
 
     TForm1 fenetrePlateau;
-    TForm2 fenetreInfos;
-    Form2 = &fenetreInfos;
+    // The information window stays hidden until asked for: it is made as soon
+    // as the board is on the screen, off the path to the board's first picture.
+    std::unique_ptr<TForm2> fenetreInfos;
+    ApresPremiereImage(&application, [&fenetreInfos] {
+        fenetreInfos = std::make_unique<TForm2>();
+        Form2 = fenetreInfos.get();
+    });
 
     fenetrePlateau.show();
     return application.exec();

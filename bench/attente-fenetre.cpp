@@ -3,8 +3,10 @@
  * and times its first top-level window: from just before fork() to the
  * window's MapNotify, and to the moment the program has drawn over at least
  * half of the window (DAMAGE extension, drawing by the program itself, counted
- * from the map on). Then, with the window up, reads the peak resident memory
- * and the processor time and wake-ups of an idle period from /proc.
+ * from the map on). At both moments it reads the processor time the program's
+ * main thread and the whole process have used so far. Then, with the window
+ * up, reads the peak resident memory and the processor time and wake-ups of
+ * an idle period from /proc.
  *
  * attente-fenetre [-t timeout_s] [-m memory_delay_ms] [-r settle_ms]
  *                 [-i idle_ms] [-l log] [-v] -- program [args...]
@@ -219,6 +221,21 @@ static void relever(pid_t pid, Releve *r)
     closedir(d);
 }
 
+/* Processor time of one thread so far, in ms (schedstat: on-CPU nanoseconds). */
+static double lire_cpu_fil(pid_t pid, pid_t tid)
+{
+    char chemin[96];
+    snprintf(chemin, sizeof chemin, "/proc/%d/task/%d/schedstat", (int)pid, (int)tid);
+    FILE *f = fopen(chemin, "r");
+    long long ns = -1;
+    if (f) {
+        if (fscanf(f, "%lld", &ns) != 1)
+            ns = -1;
+        fclose(f);
+    }
+    return ns < 0 ? -1 : ns / 1e6;
+}
+
 /* ---- main ---- */
 
 static void usage(void)
@@ -258,7 +275,21 @@ typedef struct {
     long dommages_periode;
     int verbeux;
     double depart;
+    pid_t pid;
+    double cpu_carte, cpu_peint;               /* main thread, ms */
+    double cpu_processus_peint;                /* all threads alive at the paint, ms */
 } Etat;
+
+/* Processor time of every thread of the process alive now, in ms. */
+static double lire_cpu_processus(pid_t pid)
+{
+    static Releve r;
+    relever(pid, &r);
+    long long ns = 0;
+    for (int i = 0; i < r.n; ++i)
+        ns += r.fils[i].ns;
+    return ns / 1e6;
+}
 
 static void marquer(Etat *s, int x, int y, int w, int h)
 {
@@ -289,6 +320,7 @@ static void traiter(Display *dpy, Etat *s, double echeance, int jusqu_a_peint)
                        && ev.xmap.event == DefaultRootWindow(dpy)) {
                 s->fenetre = ev.xmap.window;
                 s->carte = t;
+                s->cpu_carte = lire_cpu_fil(s->pid, s->pid);
                 XWindowAttributes a;
                 if (XGetWindowAttributes(dpy, s->fenetre, &a)) {
                     s->largeur = a.width;
@@ -306,8 +338,11 @@ static void traiter(Display *dpy, Etat *s, double echeance, int jusqu_a_peint)
                     ++s->dommages;
                     ++s->dommages_periode;
                     marquer(s, d->x, d->y, d->w, d->h);
-                    if (!s->peint && s->couverts * 2 >= (long)s->largeur * s->hauteur)
+                    if (!s->peint && s->couverts * 2 >= (long)s->largeur * s->hauteur) {
                         s->peint = t;
+                        s->cpu_peint = lire_cpu_fil(s->pid, s->pid);
+                        s->cpu_processus_peint = lire_cpu_processus(s->pid);
+                    }
                 }
             }
         }
@@ -392,6 +427,7 @@ int main(int argc, char **argv)
         execvp(argv[i], argv + i);
         _exit(127);
     }
+    s.pid = enfant;
 
     traiter(dpy, &s, s.depart + delai_max, 1);
     if (!s.fenetre || !s.peint) {
@@ -401,6 +437,10 @@ int main(int argc, char **argv)
         return 1;
     }
     printf("carte_ms=%.2f\npeint_ms=%.2f\n", s.carte - s.depart, s.peint - s.depart);
+    /* The start on the monotonic clock, to place profiles recorded against it. */
+    printf("depart_mono_ms=%.3f\n", s.depart);
+    printf("cpu_principal_carte_ms=%.2f\ncpu_principal_peint_ms=%.2f\ncpu_processus_peint_ms=%.2f\n", s.cpu_carte,
+           s.cpu_peint, s.cpu_processus_peint);
 
     traiter(dpy, &s, s.carte + delai_memoire, 0);
     char chemin[64];

@@ -10,6 +10,12 @@
 #   BENCH_REPOS_S=10  length of the idle period, in seconds
 #   BENCH_SON=auto    auto: also run the game with a private PulseAudio (null
 #                     sink) when pulseaudio is installed; non: only without
+#   BENCH_AVANT=      another build of the game (its build dir or executable),
+#                     measured in the same rounds, e.g. the one before a change
+#   BENCH_PROFIL=auto auto: when perf works, split the main thread's processor
+#                     time before the first paint by cause; non: skip
+#   BENCH_PROFIL_TOURS=5  profiled runs per program
+#   BENCH_PLATEAU=oui non: skip the in-process figures of the board
 # Installs nothing; colorcode and gnome-mastermind are measured when present.
 set -euo pipefail
 
@@ -18,6 +24,9 @@ build=$(realpath -m "${1:-$racine/build}")
 tours=${BENCH_TOURS:-9}
 repos_s=${BENCH_REPOS_S:-10}
 son=${BENCH_SON:-auto}
+avant=${BENCH_AVANT:-}
+profil=${BENCH_PROFIL:-auto}
+tours_profil=${BENCH_PROFIL_TOURS:-5}
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
     cmake -S "$racine" -B "$build" -G Ninja >/dev/null
@@ -28,7 +37,10 @@ attente=$build/bench/attente-fenetre
 nue=$build/bench/fenetre-nue
 jeu=$build/jeu/Chromacode
 mesures=$build/bench/mesures-plateau
-for outil in "$attente" "$nue" "$jeu" "$mesures"; do
+if [ -n "$avant" ] && [ -d "$avant" ]; then
+    avant=$(realpath "$avant")/jeu/Chromacode
+fi
+for outil in "$attente" "$nue" "$jeu" "$mesures" ${avant:+"$avant"}; do
     [ -x "$outil" ] || { echo "bench: $outil is missing" >&2; exit 1; }
 done
 
@@ -65,6 +77,10 @@ programmes=(nue jeu)
 declare -A libelle commande environnement
 libelle[nue]="fenetre nue (Qt 6)";  commande[nue]=$nue
 libelle[jeu]="Chromacode, pas de serveur son"; commande[jeu]=$jeu
+if [ -n "$avant" ]; then
+    programmes+=(avant)
+    libelle[avant]="Chromacode avant, pas de serveur"; commande[avant]=$avant
+fi
 
 if [ "$son" = auto ] && command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
     mkdir -p "$tmp/pa/run/pulse" "$tmp/pa/home"
@@ -84,6 +100,12 @@ if [ "$son" = auto ] && command -v pulseaudio >/dev/null && command -v pactl >/d
         libelle[jeu_son]="Chromacode, PulseAudio prive"
         commande[jeu_son]=$jeu
         environnement[jeu_son]="PULSE_SERVER=unix:$tmp/pa/run/pulse/native"
+        if [ -n "$avant" ]; then
+            programmes+=(avant_son)
+            libelle[avant_son]="Chromacode avant, PulseAudio"
+            commande[avant_son]=$avant
+            environnement[avant_son]=${environnement[jeu_son]}
+        fi
     fi
 fi
 for pair in colorcode:colorcode gnome-mastermind:gnome-mastermind; do
@@ -133,7 +155,9 @@ en_mio() { awk -v k="$1" 'BEGIN { if (k == "-") print "-"; else printf "%.1f\n",
 
 printf '\n'
 ligne "mesure" "programme" "mediane" "min" "max" "unit" "rapport a la fenetre nue"
-for mesure in carte_ms:"demarrage: MapNotify" peint_ms:"demarrage: peinte (DAMAGE)"; do
+for mesure in carte_ms:"demarrage: MapNotify" peint_ms:"demarrage: peinte (DAMAGE)" \
+    cpu_principal_carte_ms:"processeur, fil principal: carte" cpu_principal_peint_ms:"processeur, fil principal: peinte" \
+    cpu_processus_peint_ms:"processeur, tous fils: peinte"; do
     cle=${mesure%%:*}
     ref=$(mediane nue "$cle")
     for id in "${programmes[@]}"; do
@@ -169,6 +193,82 @@ for id in "${programmes[@]}"; do
     done
 done
 
+# The main thread's processor time from the start to the first paint, by cause.
+profil_ok=
+if [ "$profil" = auto ] && command -v perf >/dev/null \
+    && perf record -q -k mono -F 1000 -o "$tmp/essai.data" -- true >/dev/null 2>&1; then
+    profil_ok=1
+fi
+if [ -n "$profil_ok" ]; then
+    profiles=()
+    for id in nue avant avant_son jeu jeu_son; do
+        [ -n "${libelle[$id]:-}" ] && profiles+=("$id")
+    done
+    for t in $(seq "$tours_profil"); do
+        for id in "${profiles[@]}"; do
+            [ -t 2 ] && printf '\r# profil %d/%d: %-40s' "$t" "$tours_profil" "${libelle[$id]}" >&2
+            # shellcheck disable=SC2086
+            if env ${environnement[$id]:-} HOME="$tmp/home" perf record -q -k mono -F 20000 \
+                --call-graph dwarf,32768 -o "$tmp/$id.p$t.data" -- "$attente" -t 30 -m 0 -r 0 -l "$tmp/$id.log" \
+                -- ${commande[$id]} >"$tmp/$id.p$t" 2>>"$tmp/$id.err"; then
+                fin=$(awk -F= '$1 == "depart_mono_ms" { d = $2 } $1 == "peint_ms" { p = $2 }
+                    END { printf "%.6f", (d + p) / 1000 }' "$tmp/$id.p$t")
+                perf script --no-inline -F comm,pid,tid,time,period,ip,sym,dso -i "$tmp/$id.p$t.data" 2>/dev/null |
+                    awk -v fin="$fin" -f "$racine/bench/causes.awk" >"$tmp/$id.c$t"
+            fi
+            rm -f "$tmp/$id.p$t.data"
+            sleep 0.2
+        done
+    done
+    [ -t 2 ] && printf '\r%60s\r' '' >&2
+    # Median milliseconds over the runs of each cause and program (a run
+    # without the cause counts as 0), then the table.
+    for id in "${profiles[@]}"; do
+        for f in "$tmp/$id".c[0-9]*; do [ -f "$f" ] && cat "$f"; done | awk -F'\t' -v id="$id" -v n="$tours_profil" '
+            { v[$1, ++k[$1]] = $2 }
+            END {
+                for (c in k) {
+                    m = 0
+                    for (i = 1; i <= n; ++i) w[i] = i <= k[c] ? v[c, i] : 0
+                    for (i = 2; i <= n; ++i) for (j = i; j > 1 && w[j - 1] > w[j]; --j) { t = w[j]; w[j] = w[j - 1]; w[j - 1] = t }
+                    m = n % 2 ? w[(n + 1) / 2] : (w[n / 2] + w[n / 2 + 1]) / 2
+                    printf "%s\t%s\t%.2f\n", id, c, m
+                }
+            }'
+    done >"$tmp/causes"
+    printf '\nProcesseur du fil principal jusqu'"'"'a la premiere peinture, par cause (ms, mediane de %s tours sous perf,\n' \
+        "$tours_profil"
+    printf 'echantillons a 20 kHz; perf alourdit le tout, comparer les colonnes entre elles)\n'
+    printf '%-46s' "cause"
+    for id in "${profiles[@]}"; do printf ' %12s' "$id"; done
+    printf '\n'
+    ordre=jeu
+    awk -F'\t' -v o="$ordre" '$1 == o && $2 != "(perf)" { print $3 "\t" $2 }' "$tmp/causes" | sort -gr | cut -f2 >"$tmp/ordre"
+    awk -F'\t' '$2 != "(perf)" { print $2 }' "$tmp/causes" | sort -u | grep -vxFf "$tmp/ordre" >>"$tmp/ordre" || true
+    while IFS= read -r cause; do
+        printf '%-46s' "$cause"
+        for id in "${profiles[@]}"; do
+            printf ' %12s' "$(awk -F'\t' -v i="$id" -v c="$cause" '$1 == i && $2 == c { v = $3 } END { print v == "" ? "0.00" : v }' "$tmp/causes")"
+        done
+        printf '\n'
+    done <"$tmp/ordre"
+    printf '%-46s' "somme des medianes"
+    for id in "${profiles[@]}"; do
+        printf ' %12s' "$(awk -F'\t' -v i="$id" '$1 == i && $2 != "(perf)" { s += $3 } END { printf "%.2f", s }' "$tmp/causes")"
+    done
+    printf '\n%-46s' "sans perf: processeur, fil principal (mediane)"
+    for id in "${profiles[@]}"; do printf ' %12s' "$(mediane "$id" cpu_principal_peint_ms)"; done
+    printf '\n'
+    for id in jeu jeu_son; do
+        [ -n "${libelle[$id]:-}" ] || continue
+        printf '\nPlus gros couts restants, %s, au-dela de la fenetre nue (ms sous perf):\n' "${libelle[$id]}"
+        awk -F'\t' -v o="$id" '$2 != "(perf)" && ($1 == o || $1 == "nue") { v[$2] += ($1 == o ? $3 : -$3) }
+            END { for (c in v) printf "%.2f\t%s\n", v[c], c }' "$tmp/causes" | sort -gr | head -6 |
+            awk -F'\t' '{ printf "  %+7.2f  %s\n", $1, $2 }'
+    done
+fi
+
+[ "${BENCH_PLATEAU:-oui}" = non ] && exit 0
 printf '\n'
 "$mesures" -n "$tours" 2>"$tmp/mesures.err" || { cat "$tmp/mesures.err" >&2; exit 1; }
 

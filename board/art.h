@@ -2,6 +2,8 @@
 
 #include "bitmap.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QString>
 
 namespace chromacode {
@@ -16,8 +18,16 @@ struct ArtPlateau
     TBitmap capot;        // the cover over the hidden code
 };
 
-// Loads the embedded art rendered for the factor (1 to 3).
+// The embedded art rendered for the factor (1 to 3), read where it lies in
+// the program: no copy and no decoding until something draws into it.
 ArtPlateau ChargerArt(int facteur);
+
+// One embedded picture by name ("plateau-bas@2x", "icone-32"), over the
+// program's own read-only pixels; null when the build embedded no such picture.
+QImage ImageEmbarqueeNommee(const QString &nom);
+
+// The window's icon, the brain at every size of the icon set.
+QIcon IconeFenetre();
 
 // The whole factor at which to render for a screen's device pixel ratio.
 int FacteurPourRatio(qreal ratio);

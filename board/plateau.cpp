@@ -10,6 +10,7 @@
 #include "geometrie.h"
 #include "groupe.h"
 #include "menus.h"
+#include "polices.h"
 #include "rectqt.h"
 #include "sons.h"
 #include "textes.h"
@@ -41,21 +42,11 @@ const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");
 QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight graisse = QFont::Normal)
 {
     QFont police;
-    police.setFamilies(familles);
+    police.setFamilies(FamillesInstallees(familles));
     police.setPixelSize(hauteurPixels);
     police.setWeight(graisse);
     police.setStyleHint(QFont::SansSerif);
     return police;
-}
-
-// The program's icon at every size of the icon set, so that docks and task
-// switchers take a picture drawn for their size.
-QIcon IconeProgramme()
-{
-    QIcon icone;
-    for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
-        icone.addFile(QStringLiteral(":/art/icone-%1.png").arg(taille), QSize(taille, taille));
-    return icone;
 }
 
 TImage *Image(QWidget *parent, const g::Rect &place)
@@ -90,7 +81,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreerDisposition()
 {
     setWindowTitle(QStringLiteral("Chromacode"));
-    setWindowIcon(IconeProgramme());
+    setWindowIcon(IconeFenetre());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(Police({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")}, 11));

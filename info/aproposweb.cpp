@@ -1,6 +1,7 @@
 #include "aproposweb.h"
 
 #include "centrage.h"
+#include "polices.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,7 +25,7 @@ const QColor Rouge(255, 0, 0);
 QFont PoliceFenetre()
 {
     QFont police;
-    police.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")});
+    police.setFamilies(FamillesInstallees({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}));
     police.setStyleHint(QFont::SansSerif);
     police.setPixelSize(11);
     return police;

@@ -139,6 +139,14 @@ void TBitmap::LoadFromFile(const QString &chemin, QSize tailleAttendue)
 
 void TBitmap::Draw(int x, int y, const TBitmap &source)
 {
+    // An opaque picture of the same size over the whole of this one: its
+    // pixels, shared until either is drawn on, rather than painted over.
+    if (!source.transparent_ && x == 0 && y == 0 && source.facteur_ == facteur_ && source.image_.size() == image_.size()
+        && source.image_.format() == image_.format()) {
+        image_ = source.image_;
+        modifie();
+        return;
+    }
     QPainter peintre(&image_);
     peintre.drawImage(QPoint(x, y), source.Affichage());
     modifie();
@@ -146,9 +154,19 @@ void TBitmap::Draw(int x, int y, const TBitmap &source)
 
 void TBitmap::CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine)
 {
+    const int f = source.facteur_;
+    // The whole of this bitmap from a rectangle of its size inside the source,
+    // at the same factor: those pixels copied as they are, without a painter.
+    if (destination == QRect(0, 0, largeur_, hauteur_) && origine.size() == destination.size() && f == facteur_
+        && QRect(0, 0, source.largeur_, source.hauteur_).contains(origine)
+        && source.image_.format() == image_.format()) {
+        image_ = source.image_.copy(origine.x() * f, origine.y() * f, origine.width() * f, origine.height() * f);
+        image_.setDevicePixelRatio(facteur_);
+        modifie();
+        return;
+    }
     QPainter peintre(&image_);
     peintre.setCompositionMode(QPainter::CompositionMode_Source);
-    const int f = source.facteur_;
     peintre.drawImage(QRectF(destination), source.image_,
                       QRectF(origine.x() * f, origine.y() * f, origine.width() * f, origine.height() * f));
     modifie();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bibliothequeson.h"
+#include "premiereimage.h"
 
 namespace chromacode {
 
@@ -100,9 +101,9 @@ LecteurSdl::~LecteurSdl()
 void LecteurSdl::ouvrir()
 {
     etat_ = Etat::Ouverture;
-    // Started from the event loop, once the window is up: the loader's lock
-    // would otherwise hold up the window's own start.
-    QTimer::singleShot(0, &contexte_, [this] {
+    // Started once the window is on the screen: the loader's lock and the
+    // sound server's threads would otherwise hold up its first picture.
+    ApresPremiereImage(&contexte_, [this] {
         if (etat_ == Etat::Ouverture && !fil_.joinable())
             demarrer();
     });

@@ -259,6 +259,22 @@ private slots:
         QVERIFY(lecteur->Ouvert());
     }
 
+    // With no window at all, a cue asked for while the device is still to
+    // open is heard once it has opened by itself, with no one waiting for it.
+    void entenduSansFenetre()
+    {
+        lecteur.reset();
+        {
+            LecteurSdl seul;
+            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
+            QCOMPARE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0, 5000);
+            QTRY_COMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+        }
+        lecteur = std::make_unique<LecteurSdl>();
+        QVERIFY(lecteur->Ouvert());
+    }
+
 private:
     std::unique_ptr<LecteurSdl> lecteur;
     QByteArray defaut;
