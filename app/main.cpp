@@ -1,10 +1,10 @@
 // Chromacode: the program entry. Creates the board window, then the
 // information window, and runs the event loop until the board is closed.
+#include "application.h"
 #include "aproposweb.h"
 #include "identite.h"
 #include "plateau.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -12,7 +12,7 @@ using namespace chromacode;
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     DeclarerIdentite();
     // Closing the board window ends the program, whatever else is open.
     application.setQuitOnLastWindowClosed(false);
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     TForm1 fenetrePlateau;
     TForm2 fenetreInfos;
-    Form2 = &fenetreInfos;
+    fenetrePlateau.Form2 = &fenetreInfos;
 
     fenetrePlateau.show();
     return application.exec();

@@ -14,8 +14,6 @@
 
 namespace chromacode {
 
-TForm2 *Form2 = nullptr;
-
 namespace {
 
 const QColor Bleu(0, 0, 255);

@@ -126,12 +126,7 @@ class TestMedias : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        boites.clear();
-        ecouter();
-    }
-    void cleanup() { DefinirRapporteurErreurs({}); }
+    void init() { ApplicationEssai::Instance().Vider(); }
 
     void imageAuDemarrage_data()
     {
@@ -281,7 +276,6 @@ private slots:
         QFETCH(QByteArray, contenu);
         QFETCH(bool, dossier);
         Banc banc(Heure, true, true);
-        ecouter();
         const QString dense = banc.medias() + "PlateauHaut@2x.bmp";
         if (dossier)
             QVERIFY(QDir(banc.medias()).mkdir("PlateauHaut@2x.bmp"));
@@ -354,7 +348,6 @@ private slots:
         // The code drawn into the working board, with or without the cover.
         Banc decouvert(Heure, true, true, 1);
         Banc couvert(Heure, true, false, 1);
-        ecouter();
         QCOMPARE(decouvert.fenetre->Jeu.Combinaison, f->Jeu.Combinaison);
         const QImage attendu = (visible ? decouvert : couvert).fenetre->ImagePlateauHaut->Picture().Image();
         QCOMPARE(f->ImagePlateauHaut->Picture().Image(), attendu);
@@ -390,7 +383,6 @@ private slots:
         QCOMPARE(f->RepertoireMedias, dossier + "/Medias/");
         QCOMPARE(sons.chemins, QStringList{dossier + "/Medias/Zoom.wav"});
         Banc decouvert(Heure, true, true, 1);
-        ecouter();
         QCOMPARE(f->ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());
 
         QVERIFY(QFile::remove(dossier + "/Medias/" + Image));
@@ -416,7 +408,6 @@ private slots:
         QFETCH(int, issue);
         const QString cas = QString::fromLatin1(QTest::currentDataTag());
         Banc banc(Heure, true, false, 1);
-        ecouter();
         TForm1 &f = *banc.fenetre;
         const QString chemin = banc.medias() + Image;
         const QString message = Attendu(Effet(issue), chemin);
@@ -463,7 +454,7 @@ private slots:
         boites.clear();
         {
             SansPrivileges sansPrivileges(cas == "made unreadable");
-            QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+            banc.valider();
         }
         QCOMPARE(boites, (QStringList{TitreApplication(), message}));
         QVERIFY(f.Jeu.PartieFinie);
@@ -484,20 +475,13 @@ private slots:
         QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.Jeu.PartieFinie);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         Banc decouvert(Heure, true, true, 1);
-        ecouter();
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());
         QVERIFY(f.ImagePlateauHaut->Picture().Image() != haut);
     }
 
 private:
-    // Takes the error box back from a fixture, which keeps its own.
-    void ecouter()
-    {
-        DefinirRapporteurErreurs([this](const QString &titre, const QString &texte) { boites << titre << texte; });
-    }
-
-    QStringList boites;
+    QStringList &boites = ApplicationEssai::Instance().boites;
 };
 
-QTEST_MAIN(TestMedias)
+CHROMACODE_ESSAI_MAIN(TestMedias)
 #include "tst_medias.moc"

@@ -69,6 +69,7 @@ private:
     void pas();
     void agir();
     void verifier(const char *quoi);
+    void suivreVerification();
     QPoint pointAuHasard();
     QPoint pointVise();
     void jouerLeCode();
@@ -80,7 +81,8 @@ private:
     TForm1 *f = nullptr;
     QImage avecPions[NombreCouleurs]; // the clean board with a peg of one colour in every hole
     QImage couvert;                    // the upper board while the code is hidden
-    std::vector<int> verifications;    // the game of each check under way
+    int partieVerifiee = -1;           // the game of the check under way, once started
+    bool finieAvantVerification = false;
     int partie = 0;
     int restants = 0;
     int evenements = 0;
@@ -107,9 +109,10 @@ void TestSinge::singe()
     precedent = qInstallMessageHandler(Messages);
 
     TForm2 infos;
-    Form2 = &infos;
-    banc = std::make_unique<Banc>(hasard.generate(), true, false, 1);
+    // Real time: the events land inside the pauses as they come.
+    banc = std::make_unique<Banc>(hasard.generate(), true, false, 1, true);
     f = banc->fenetre.get();
+    f->Form2 = &infos;
     QCOMPARE(banc->erreurs, QStringList{});
     for (int i = 0; i < NombreCouleurs; ++i) {
         TBitmap plein = f->PlateauBasVierge;
@@ -147,7 +150,6 @@ void TestSinge::singe()
     banc.reset();
     f = nullptr;
     infos.close();
-    Form2 = nullptr;
 }
 
 void TestSinge::pas()
@@ -155,13 +157,14 @@ void TestSinge::pas()
     if (restants <= 0 || echec)
         return;
     --restants;
+    suivreVerification();
     // The next event is due before this one runs, so that it also lands
     // inside the pauses of a check this one may start.
     QTimer::singleShot(int(hasard.bounded(7)), this, &TestSinge::pas);
     if (phase == Sauvage && evenements >= finPhase) {
         phase = ++phasesJoueur % 2 ? Perdre : Gagner;
         finPhase = evenements + 5000;
-    } else if (phase != Sauvage && ((f->Jeu.PartieFinie && verifications.empty()) || evenements >= finPhase)) {
+    } else if (phase != Sauvage && ((f->Jeu.PartieFinie && !f->VerificationEnCours()) || evenements >= finPhase)) {
         phase = Sauvage;
         finPhase = evenements + 400;
     }
@@ -290,24 +293,32 @@ bool TestSinge::eventFilter(QObject *objet, QEvent *evenement)
         evenement->ignore();
         return true;
     }
-    // A release that clicks "Valider" starts a check, which lasts as long as
-    // the button handles the release.
+    // A release that clicks "Valider" starts a check, which runs on from the
+    // event loop until it ends or a new game ends it.
     if (objet == f->BoutonOK && evenement->type() == QEvent::MouseButtonRelease) {
         auto *souris = static_cast<QMouseEvent *>(evenement);
         if (souris->button() == Qt::LeftButton && f->BoutonOK->isEnabled() && f->BoutonOK->isDown()
             && f->BoutonOK->rect().contains(souris->position().toPoint())) {
-            verifications.push_back(partie);
+            suivreVerification();
             ++lancees;
-            const bool finieAvant = f->Jeu.PartieFinie;
+            finieAvantVerification = f->Jeu.PartieFinie;
             static_cast<QObject *>(f->BoutonOK)->event(evenement);
-            if (verifications.back() == partie && !finieAvant && f->Jeu.PartieFinie)
-                ++(f->Jeu.Reponse == "2222" ? victoires : defaites);
-            verifications.pop_back();
-            verifier("after a check");
+            partieVerifiee = partie;
+            verifier("after \"Valider\"");
             return true;
         }
     }
     return false;
+}
+
+// Counts the outcome of a check that has ended in its own game.
+void TestSinge::suivreVerification()
+{
+    if (partieVerifiee < 0 || f->VerificationEnCours())
+        return;
+    if (partieVerifiee == partie && !finieAvantVerification && f->Jeu.PartieFinie)
+        ++(f->Jeu.Reponse == "2222" ? victoires : defaites);
+    partieVerifiee = -1;
 }
 
 void TestSinge::verifier(const char *quoi)
@@ -346,7 +357,7 @@ void TestSinge::verifier(const char *quoi)
         if (!MemeZone(bas, vierge, VersQt(g::RectangleRangee(r))))
             return faute(QStringLiteral("row %1 above the current row %2 is not clean").arg(r).arg(jeu.Rangee));
 
-    const bool enCours = std::find(verifications.begin(), verifications.end(), partie) != verifications.end();
+    const bool enCours = f->VerificationEnCours();
     const bool composition = !jeu.PartieFinie && !enCours;
     if (f->BoutonOK->isEnabled() != composition || f->BoutonEffacer->isEnabled() != composition)
         return faute(QStringLiteral("buttons %1/%2 while %3")
@@ -373,5 +384,5 @@ void TestSinge::verifier(const char *quoi)
         return faute(QStringLiteral("lower board on the screen differs from its bitmap"));
 }
 
-QTEST_MAIN(TestSinge)
+CHROMACODE_ESSAI_MAIN(TestSinge)
 #include "tst_singe.moc"
