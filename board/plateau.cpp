@@ -185,7 +185,7 @@ void TForm1::CreerDisposition()
 
     // Every handler reports its failure with the error box and the program goes on.
     const auto relier = [this](auto *emetteur, auto signal, void (TForm1::*gestionnaire)()) {
-        connect(emetteur, signal, this, Gestionnaire([this, gestionnaire](auto &&...) { (this->*gestionnaire)(); }));
+        connect(emetteur, signal, this, Gestionnaire([this, gestionnaire] { (this->*gestionnaire)(); }));
     };
     const auto relierSouris = [this](TImage *image, void (TForm1::*gestionnaire)(QObject *, TMouseButton, int, int)) {
         connect(image, &TImage::MouseDown, this,

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace chromacode {
@@ -46,7 +47,11 @@ auto Gestionnaire(F gestionnaire)
 {
     return [gestionnaire = std::move(gestionnaire)](auto &&...arguments) {
         try {
-            gestionnaire(std::forward<decltype(arguments)>(arguments)...);
+            // Like a plain connection, a handler may take fewer arguments than the signal gives.
+            if constexpr (std::is_invocable_v<const F &, decltype(arguments)...>)
+                gestionnaire(std::forward<decltype(arguments)>(arguments)...);
+            else
+                gestionnaire();
         } catch (const EErreur &erreur) {
             SignalerErreur(erreur);
         }
