@@ -222,6 +222,28 @@ private slots:
         QCOMPARE(Mix_Playing(0), 1);
     }
 
+    void dureeSon_data()
+    {
+        QTest::addColumn<quint32>("octets");
+        QTest::addColumn<qint64>("parSeconde");
+        QTest::addColumn<int>("ms");
+        // 44.1 kHz, stereo, 16 bits: 176 400 bytes a second.
+        QTest::newRow("tenth of a second") << 17640u << qint64(176400) << 100;
+        QTest::newRow("24 s, the last that fits 32 bits") << 4233600u << qint64(176400) << 24000;
+        QTest::newRow("30 s") << 5292000u << qint64(176400) << 30000;
+        QTest::newRow("largest chunk") << 0xffffffffu << qint64(176400) << 24347887;
+        QTest::newRow("no rate reported") << 0xffffffffu << qint64(0) << std::numeric_limits<int>::max() - 3000;
+    }
+
+    // The device stays open for the whole cue, however long.
+    void dureeSon()
+    {
+        QFETCH(quint32, octets);
+        QFETCH(qint64, parSeconde);
+        QFETCH(int, ms);
+        QCOMPARE(DureeSonMs(octets, parSeconde), ms);
+    }
+
     // A file that becomes good later is played then; a sound once decoded
     // stays playable when its file goes away.
     void fichierQuiChange()
