@@ -33,19 +33,33 @@ public:
     // armed, that is until the check under way ends.
     void Derouler()
     {
-        while (Arme()) {
-            if (!prevus_.empty() && prevus_.begin()->first < echeance_) {
-                auto noeud = prevus_.extract(prevus_.begin());
-                maintenant_ = noeud.key();
-                noeud.mapped()();
-            } else {
-                maintenant_ = echeance_;
-                std::exchange(tic_, {})();
-            }
-        }
+        while (Arme())
+            Suivant();
+    }
+
+    // Moves the clock on by `ms`, running in time order what falls due.
+    void Avancer(qint64 ms)
+    {
+        const qint64 fin = maintenant_ + ms;
+        while ((Arme() && echeance_ <= fin) || (!prevus_.empty() && prevus_.begin()->first <= fin))
+            Suivant();
+        maintenant_ = fin;
     }
 
 private:
+    // Runs the next planned event or tick, whichever is due first.
+    void Suivant()
+    {
+        if (!prevus_.empty() && (!Arme() || prevus_.begin()->first < echeance_)) {
+            auto noeud = prevus_.extract(prevus_.begin());
+            maintenant_ = noeud.key();
+            noeud.mapped()();
+        } else {
+            maintenant_ = echeance_;
+            std::exchange(tic_, {})();
+        }
+    }
+
     qint64 maintenant_ = 0;
     qint64 echeance_ = 0;
     std::function<void()> tic_;

@@ -76,6 +76,7 @@ private:
     void cliquer(QPoint p, Qt::MouseButton bouton = Qt::LeftButton);
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
+    QEventLoop *boucle = nullptr;
     QRandomGenerator hasard;
     std::unique_ptr<Banc> banc;
     TForm1 *f = nullptr;
@@ -109,8 +110,7 @@ void TestSinge::singe()
     precedent = qInstallMessageHandler(Messages);
 
     TForm2 infos;
-    // Real time: the events land inside the pauses as they come.
-    banc = std::make_unique<Banc>(hasard.generate(), true, false, 1, true);
+    banc = std::make_unique<Banc>(hasard.generate(), true, false, 1);
     f = banc->fenetre.get();
     f->Form2 = &infos;
     QCOMPARE(banc->erreurs, QStringList{});
@@ -138,8 +138,16 @@ void TestSinge::singe()
     QElapsedTimer duree;
     duree.start();
     QTimer::singleShot(0, this, &TestSinge::pas);
-    // Everything runs from the timer chain; a failure stops it.
-    QTRY_VERIFY_WITH_TIMEOUT((restants <= 0 || echec) && !f->VerificationEnCours(), 240000);
+    // Everything runs from the timer chain, in a loop of the test's own that
+    // blocks on the queue between events (qWait would sleep 10 ms a turn);
+    // a failure stops it. Then a check still under way runs to its end.
+    QEventLoop attente;
+    boucle = &attente;
+    QTimer::singleShot(240000, &attente, [&] { attente.exit(1); });
+    QCOMPARE(attente.exec(), 0);
+    boucle = nullptr;
+    banc->temps.Derouler();
+    QVERIFY(!f->VerificationEnCours());
     verifier("end");
     qInfo("%d events in %lld ms: %d games, %d checks, %d wins, %d losses, %d closes held back, %d state checks",
           evenements, duree.elapsed(), partie, lancees, victoires, defaites, fermetures, controles);
@@ -154,13 +162,19 @@ void TestSinge::singe()
 
 void TestSinge::pas()
 {
-    if (restants <= 0 || echec)
+    if (restants <= 0 || echec) {
+        boucle->quit();
         return;
+    }
     --restants;
     suivreVerification();
-    // The next event is due before this one runs, so that it also lands
-    // inside the pauses of a check this one may start.
-    QTimer::singleShot(int(hasard.bounded(7)), this, &TestSinge::pas);
+    // Events come 0 to 6 ms apart, and the board's clock moves on as much,
+    // so that they also land inside the pauses of a check.
+    const int ecart = int(hasard.bounded(7));
+    QTimer::singleShot(ecart, this, [this, ecart] {
+        banc->temps.Avancer(ecart);
+        pas();
+    });
     if (phase == Sauvage && evenements >= finPhase) {
         phase = ++phasesJoueur % 2 ? Perdre : Gagner;
         finPhase = evenements + 5000;
