@@ -96,7 +96,12 @@ TForm1::TForm1(Environnement environnement)
     }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // A check still under way ends here, and asks for no close on its way out.
+    fermetureDemandee_ = false;
+    verification_ = {};
+}
 
 void TForm1::CreerDisposition()
 {

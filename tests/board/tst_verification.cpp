@@ -286,6 +286,22 @@ private slots:
         QTRY_VERIFY(!f.isVisible());
     }
 
+    // The window goes while a check waits: the check ends with it, and no
+    // tick is left to call into the window.
+    void fenetreDetruitePendantUneVerification()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "0123";
+        banc.composer({0, 1, 2, 3});
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Avancer(1300);
+        QVERIFY(f.VerificationEnCours());
+        QVERIFY(banc.temps.Arme());
+        banc.fenetre.reset();
+        QVERIFY(!banc.temps.Arme());
+    }
+
     void revelationSansImage()
     {
         BancVerification banc;
