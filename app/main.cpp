@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
     TForm2 fenetreInfos;
     fenetrePlateau.Form2 = &fenetreInfos;
 
-    fenetrePlateau.show();
+    // A failure at start-up shows its box first; the board follows once it is closed.
+    application.ApresBoites([&fenetrePlateau] { fenetrePlateau.show(); });
     return application.exec();
 }
