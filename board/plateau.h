@@ -29,10 +29,10 @@ class TRadioGroup;
 struct Environnement
 {
     Horloge horloge = HeureSystemeUtc;
-    LecteurSons *sons = nullptr;   // not owned; null plays through SDL
+    LecteurSons *sons = nullptr;    // not owned; null plays through SDL
     Minuterie *minuterie = nullptr; // not owned; null waits on Qt's timers
-    QString repertoireProgramme;   // empty: the executable's own folder
-    int facteur = 0;               // art factor; 0 follows the screen
+    QString repertoireProgramme;    // empty: the executable's own folder
+    int facteur = 0;                // art factor; 0 follows the screen
     std::function<void(int)> surPause; // told the length of every pause
 };
 
@@ -65,7 +65,7 @@ public:
     TLabel *Compteur = nullptr;
     TLabel *Label4 = nullptr;
     TImage *ImageCapot = nullptr;
-    Minuterie *Timer = nullptr;
+    Minuterie *Timer = nullptr;     // paces the check: the environment's, or one of Qt's
     // The information window the help commands fill; the program entry hands it in.
     QPointer<TForm2> Form2;
 
@@ -136,14 +136,14 @@ private:
     bool SurTrouCourant(int x, int y) const;
     void DessinerPalette();
     void PoserArt(const struct ArtPlateau &art);
-    Sequence Verifier();
+    Sequence Verifier();         // the steps of "Valider"
 
     Environnement environnement_;
     std::unique_ptr<LecteurSons> sonsPropres_;
     std::unique_ptr<Minuterie> minuteriePropre_;
     LecteurSons *sons_ = nullptr;
     int facteur_ = 1;
-    QString titre_;              // "Chromacode - Version " and the version, both windows' caption
+    QString titre_;              // both windows' caption: "Chromacode - Version " and the version
     Sequence verification_;      // the check under way; a new game destroys it
     bool fermetureDemandee_ = false;
     bool capotPose_ = false;     // the cover is drawn on the working upper board
