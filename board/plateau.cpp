@@ -27,7 +27,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -98,8 +97,8 @@ TForm1::TForm1(Environnement environnement)
 
 TForm1::~TForm1()
 {
-    // A check still under way ends here, and asks for no close on its way out.
-    fermetureDemandee_ = false;
+    // A check still under way ends here, quietly.
+    verification_.QuandFinie({});
     verification_ = {};
 }
 
@@ -340,8 +339,9 @@ void TForm1::DessinerCombinaison()
 
 void TForm1::NouvellePartieClick()
 {
-    // A check waiting in a pause ends at once: nothing of it reaches the new game.
-    verification_ = {};
+    // A check waiting in a pause ends at once: nothing of it reaches the new
+    // game, and its end is told once the new game is on the board.
+    const Sequence interrompue = std::move(verification_);
 
     JouerSon(QStringLiteral("Zoom.wav"));
     Jeu.TirerCombinaison(Niveau->ItemIndex());
@@ -434,7 +434,17 @@ void TForm1::BoutonEffacerClick()
 void TForm1::BoutonOKClick()
 {
     verification_ = Verifier();
+    verification_.QuandFinie([this] { FinVerification(); });
     verification_.Conclure();
+}
+
+// The check is over, answered or ended by a new game.
+void TForm1::FinVerification()
+{
+    // A close asked for during the check takes effect now.
+    if (fermetureDemandee_)
+        QTimer::singleShot(0, this, &TForm1::close);
+    emit VerificationTerminee();
 }
 
 // The check of a try, step by step: each step after a pause runs from the tick
@@ -443,14 +453,6 @@ Sequence TForm1::Verifier()
 {
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
-    // A close asked for during a check takes effect when the check ends,
-    // also when a new game ends it early.
-    const auto fin = qScopeGuard([this] {
-        if (fermetureDemandee_)
-            QTimer::singleShot(0, this, &TForm1::close);
-        emit VerificationTerminee();
-    });
-
     JouerSon(QStringLiteral("Cloche.wav"));
     Jeu.EvaluerEssai();
     Jeu.MelangerReponse();

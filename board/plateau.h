@@ -137,6 +137,7 @@ private:
     void DessinerPalette();
     void PoserArt(const struct ArtPlateau &art);
     Sequence Verifier();         // the steps of "Valider"
+    void FinVerification();
 
     Environnement environnement_;
     std::unique_ptr<LecteurSons> sonsPropres_;

@@ -20,6 +20,15 @@ public:
     struct promise_type
     {
         std::exception_ptr echec;
+        std::function<void()> quandFinie;
+
+        // Freed at the end or ended early, the sequence is over: told once,
+        // when EnCours() is already false.
+        ~promise_type()
+        {
+            if (quandFinie)
+                quandFinie();
+        }
 
         Sequence get_return_object() { return Sequence(Poignee::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -43,6 +52,13 @@ public:
 
     // True from the start until the last step has run or the sequence is ended.
     bool EnCours() const { return poignee_ && !poignee_.done(); }
+
+    // Runs `suite` once the sequence is over, run to its end or destroyed.
+    void QuandFinie(std::function<void()> suite)
+    {
+        if (poignee_)
+            poignee_.promise().quandFinie = std::move(suite);
+    }
 
     // Runs the next step; once the last has run, frees the sequence and lets
     // its failure through.
