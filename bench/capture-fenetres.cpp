@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     environnement.repertoireProgramme = QStringLiteral(CHROMACODE_JEU_DIR);
     TForm1 plateau(environnement);
     TForm2 infos;
-    Form2 = &infos;
+    plateau.Form2 = &infos;
     plateau.show();
     if (!QTest::qWaitForWindowExposed(&plateau))
         return 1;

@@ -160,6 +160,9 @@ Verification Valider(TForm1 &f)
     const double mur = Maintenant();
     const double processeur = TempsProcesseur();
     f.BoutonOKClick();
+    // The check runs from the event loop, step by step, until its end.
+    while (f.VerificationEnCours())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     Verification v{Maintenant() - mur, TempsProcesseur() - processeur};
     journal.push_back({Evenement::Fin, Maintenant()});
     return v;

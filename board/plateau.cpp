@@ -1,6 +1,7 @@
 #include "plateau.h"
 
 #include "accessibilite.h"
+#include "application.h"
 #include "aproposweb.h"
 #include "art.h"
 #include "centrage.h"
@@ -11,22 +12,22 @@
 #include "groupe.h"
 #include "menus.h"
 #include "polices.h"
+#include "minuterie.h"
 #include "rectqt.h"
 #include "sons.h"
 #include "textes.h"
+#include "version.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -68,15 +69,29 @@ TForm1::TForm1(Environnement environnement)
         sons_ = sonsPropres_.get();
     }
     InstallerAccessibilite();
+    Timer = environnement_.minuterie;
+    if (!Timer) {
+        minuteriePropre_ = std::make_unique<MinuterieQt>();
+        Timer = minuteriePropre_.get();
+    }
     CreerDisposition();
     ClavierJeu = new Clavier(this);
     new AnnoncesPlateau(this);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
-    Protege([this] { FormCreate(); });
+    try {
+        FormCreate();
+    } catch (const EErreur &erreur) {
+        SignalerErreur(erreur);
+    }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // A check still under way ends here, quietly.
+    verification_.QuandFinie({});
+    verification_ = {};
+}
 
 void TForm1::CreerDisposition()
 {
@@ -163,23 +178,28 @@ void TForm1::CreerDisposition()
     }
     AttribuerTouchesAcces(MainMenu1);
 
-    // The timer only runs inside a pause; nothing wakes the program when idle.
-    Timer = new QTimer(this);
-    Timer->setTimerType(Qt::PreciseTimer);
-    Timer->setInterval(1000);
-
-    connect(NouvellePartie, &QAction::triggered, this, [this] { Protege([this] { NouvellePartieClick(); }); });
-    connect(Quitter, &QAction::triggered, this, &TForm1::QuitterClick);
-    connect(Commentjouer1, &QAction::triggered, this, &TForm1::Commentjouer1Click);
-    connect(AproposdeChromacode1, &QAction::triggered, this, &TForm1::AproposdeChromacode1Click);
-    connect(ImagePions, &TImage::MouseDown, this, &TForm1::ImagePionsMouseDown);
-    connect(ImagePlateauBas, &TImage::MouseDown, this, &TForm1::ImagePlateauBasMouseDown);
-    connect(ImagePlateauHaut, &TImage::MouseDown, this, &TForm1::ImagePlateauBasMouseDown);
-    connect(ImagePlateauBas, &TImage::MouseMove, this, &TForm1::ImagePlateauBasMouseMove);
-    connect(BoutonOK, &QPushButton::clicked, this, [this] { Protege([this] { BoutonOKClick(); }); });
-    connect(BoutonEffacer, &QPushButton::clicked, this, &TForm1::BoutonEffacerClick);
-    connect(Niveau, &TRadioGroup::Click, this, [this] { Protege([this] { NiveauClick(); }); });
-    connect(Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
+    // Every handler reports its failure with the error box and the program goes on.
+    const auto relier = [this](auto *emetteur, auto signal, void (TForm1::*gestionnaire)()) {
+        connect(emetteur, signal, this, Gestionnaire([this, gestionnaire] { (this->*gestionnaire)(); }));
+    };
+    const auto relierSouris = [this](TImage *image, void (TForm1::*gestionnaire)(QObject *, TMouseButton, int, int)) {
+        connect(image, &TImage::MouseDown, this,
+                Gestionnaire([this, gestionnaire](QObject *emetteur, TMouseButton bouton, int x, int y) {
+                    (this->*gestionnaire)(emetteur, bouton, x, y);
+                }));
+    };
+    relier(NouvellePartie, &QAction::triggered, &TForm1::NouvellePartieClick);
+    relier(Quitter, &QAction::triggered, &TForm1::QuitterClick);
+    relier(Commentjouer1, &QAction::triggered, &TForm1::Commentjouer1Click);
+    relier(AproposdeChromacode1, &QAction::triggered, &TForm1::AproposdeChromacode1Click);
+    relierSouris(ImagePions, &TForm1::ImagePionsMouseDown);
+    relierSouris(ImagePlateauBas, &TForm1::ImagePlateauBasMouseDown);
+    relierSouris(ImagePlateauHaut, &TForm1::ImagePlateauBasMouseDown);
+    connect(ImagePlateauBas, &TImage::MouseMove, this,
+            Gestionnaire([this](QObject *image, int x, int y) { ImagePlateauBasMouseMove(image, x, y); }));
+    relier(BoutonOK, &QPushButton::clicked, &TForm1::BoutonOKClick);
+    relier(BoutonEffacer, &QPushButton::clicked, &TForm1::BoutonEffacerClick);
+    relier(Niveau, &TRadioGroup::Click, &TForm1::NiveauClick);
 
     // Fixed size: the client area below the menu bar, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -239,13 +259,14 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormCreate()
 {
-    NumeroVersion = QStringLiteral("1.7");
+    NumeroVersion = QStringLiteral(CHROMACODE_VERSION);
     RepertoireProgramme = environnement_.repertoireProgramme.isEmpty() ? QCoreApplication::applicationDirPath()
                                                                        : environnement_.repertoireProgramme;
     if (!RepertoireProgramme.endsWith(QLatin1Char('/')))
         RepertoireProgramme += QLatin1Char('/');
     RepertoireMedias = RepertoireProgramme + QStringLiteral("Medias/");
-    setWindowTitle(QStringLiteral("Chromacode - Version ") + NumeroVersion);
+    titre_ = QStringLiteral("Chromacode - Version ") + NumeroVersion;
+    setWindowTitle(titre_);
     PreparerArt(ImagePlateauBas->Picture(), ImageBoutons->Picture());
     NouvellePartieClick();
 }
@@ -309,10 +330,9 @@ void TForm1::DessinerCombinaison()
 
 void TForm1::NouvellePartieClick()
 {
-    // A check waiting in a pause ends at once: nothing of it reaches the new game.
-    ++numeroPartie_;
-    for (QEventLoop *boucle : pauses_)
-        boucle->exit();
+    // A check waiting in a pause ends at once: nothing of it reaches the new
+    // game, and its end is told once the new game is on the board.
+    const Sequence interrompue = std::move(verification_);
 
     JouerSon(QStringLiteral("Zoom.wav"));
     Jeu.TirerCombinaison(Niveau->ItemIndex());
@@ -404,27 +424,30 @@ void TForm1::BoutonEffacerClick()
 
 void TForm1::BoutonOKClick()
 {
+    verification_ = Verifier();
+    verification_.QuandFinie([this] { FinVerification(); });
+    verification_.Conclure();
+}
+
+// The check is over, answered or ended by a new game.
+void TForm1::FinVerification()
+{
+    // A close asked for during the check takes effect now.
+    if (fermetureDemandee_)
+        QTimer::singleShot(0, this, &TForm1::close);
+    emit VerificationTerminee();
+}
+
+// The check of a try, step by step: each step after a pause runs from the tick
+// that ends it, so every other handler runs between the steps as usual.
+Sequence TForm1::Verifier()
+{
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
-    // A close asked for during a check takes effect when the check ends.
-    ++verifications_;
-    const auto fin = qScopeGuard([this] {
-        if (--verifications_ == 0 && fermetureDemandee_)
-            QTimer::singleShot(0, this, &TForm1::close);
-        emit VerificationTerminee();
-    });
-    // Waits, and tells whether the check goes on: a new game ends it at once.
-    const int partie = numeroPartie_;
-    const auto attendre = [this, partie](int d) {
-        Pause(d);
-        return partie == numeroPartie_;
-    };
-
     JouerSon(QStringLiteral("Cloche.wav"));
     Jeu.EvaluerEssai();
     Jeu.MelangerReponse();
-    if (!attendre(1200))
-        return;
+    co_await Pause(1200);
     for (int k = 1; k <= NombreTrous; ++k) {
         const char fiche = Jeu.Reponse[k - 1];
         if (fiche == '0')
@@ -432,8 +455,7 @@ void TForm1::BoutonOKClick()
         JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
         const g::Point p = g::PositionFiche(k, Jeu.Rangee);
         ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
-        if (!attendre(100 * int(Jeu.generateur.Random(3) + 1)))
-            return;
+        co_await Pause(100 * int(Jeu.generateur.Random(3) + 1));
     }
     emit ReponseAffichee(Jeu.Rangee);
 
@@ -442,15 +464,13 @@ void TForm1::BoutonOKClick()
         AfficherCompteur();
         BoutonOK->setEnabled(true);
         BoutonEffacer->setEnabled(true);
-        return;
+        co_return;
     }
     // Won or lost: two sounds, then the code revealed; the buttons stay disabled.
     const bool gagne = issue == Issue::Gagne;
-    if (!attendre(gagne ? 500 : 250))
-        return;
+    co_await Pause(gagne ? 500 : 250);
     JouerSon(gagne ? QStringLiteral("Zoom.wav") : QStringLiteral("Erreur.wav"));
-    if (!attendre(gagne ? 250 : 1200))
-        return;
+    co_await Pause(gagne ? 250 : 1200);
     JouerSon(gagne ? QStringLiteral("Bravo.wav") : QStringLiteral("Zoom.wav"));
     capotPose_ = false;
     DessinerCombinaison();
@@ -459,32 +479,16 @@ void TForm1::BoutonOKClick()
     BoutonEffacer->setEnabled(false);
 }
 
-void TForm1::Pause(int d)
+Attente TForm1::Pause(int d)
 {
     if (environnement_.surPause)
         environnement_.surPause(d);
-    DelaiEcoule = false;
-    Timer->setInterval(d);
-    Timer->start();
-    // Sleeps on the event queue until the tick, handling every event meanwhile;
-    // a new game ends the wait early.
-    QEventLoop boucle;
-    pauses_.push_back(&boucle);
-    const int partie = numeroPartie_;
-    while (!DelaiEcoule && partie == numeroPartie_) {
-        // The application is ending: no more events will come to end the wait.
-        if (boucle.exec() < 0)
-            break;
-    }
-    pauses_.pop_back();
-    Timer->stop();
+    return Attente(*Timer, d, Gestionnaire([this] { TimerTimer(); }));
 }
 
 void TForm1::TimerTimer()
 {
-    DelaiEcoule = true;
-    if (!pauses_.empty())
-        pauses_.back()->exit();
+    verification_.Reprendre();
 }
 
 bool TForm1::focusNextPrevChild(bool next)
@@ -513,13 +517,13 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::Commentjouer1Click()
 {
     if (Form2)
-        Form2->Afficher(QStringLiteral("Chromacode - Version ") + NumeroVersion, LignesRegles(), true);
+        Form2->Afficher(titre_, LignesRegles(), true);
 }
 
 void TForm1::AproposdeChromacode1Click()
 {
     if (Form2)
-        Form2->Afficher(QStringLiteral("Chromacode - Version ") + NumeroVersion, LignesApropos(), false);
+        Form2->Afficher(titre_, LignesApropos(), false);
 }
 
 } // namespace chromacode

@@ -4,23 +4,23 @@
 #include "horloge.h"
 #include "image.h"
 #include "partie.h"
+#include "sequence.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-class QEventLoop;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QTimer;
 
 namespace chromacode {
 
 class Clavier;
 class LecteurSons;
+class Minuterie;
 class TForm2;
 class TLabel;
 class TRadioGroup;
@@ -29,9 +29,10 @@ class TRadioGroup;
 struct Environnement
 {
     Horloge horloge = HeureSystemeUtc;
-    LecteurSons *sons = nullptr;   // not owned; null plays through SDL
-    QString repertoireProgramme;   // empty: the executable's own folder
-    int facteur = 0;               // art factor; 0 follows the screen
+    LecteurSons *sons = nullptr;    // not owned; null plays through SDL
+    Minuterie *minuterie = nullptr; // not owned; null waits on Qt's timers
+    QString repertoireProgramme;    // empty: the executable's own folder
+    int facteur = 0;                // art factor; 0 follows the screen
     std::function<void(int)> surPause; // told the length of every pause
 };
 
@@ -64,7 +65,9 @@ public:
     TLabel *Compteur = nullptr;
     TLabel *Label4 = nullptr;
     TImage *ImageCapot = nullptr;
-    QTimer *Timer = nullptr;
+    Minuterie *Timer = nullptr;     // paces the check: the environment's, or one of Qt's
+    // The information window the help commands fill; the program entry hands it in.
+    QPointer<TForm2> Form2;
 
     // Handlers.
     void FormCreate();
@@ -78,7 +81,8 @@ public:
     void Commentjouer1Click();
     void NiveauClick();
     void BoutonEffacerClick();
-    void Pause(int d);
+    // Waits d ms inside a check: co_await it; the tick of Timer resumes the check.
+    Attente Pause(int d);
     void TimerTimer();
 
     // The game in progress and the board's own state.
@@ -86,7 +90,6 @@ public:
     QString NumeroVersion;
     QString RepertoireProgramme;
     QString RepertoireMedias;
-    bool DelaiEcoule = false;
 
     // Off-screen art, made once at start-up.
     TBitmap PlateauHautTravail;
@@ -103,7 +106,7 @@ public:
     void RetirerPion(int c);
 
     // True from "Valider" until its answer has been shown.
-    bool VerificationEnCours() const { return verifications_ > 0; }
+    bool VerificationEnCours() const { return verification_.EnCours(); }
     // The cover hides the code on the upper board.
     bool CodeCache() const { return capotPose_; }
     int Facteur() const { return facteur_; }
@@ -133,18 +136,19 @@ private:
     bool SurTrouCourant(int x, int y) const;
     void DessinerPalette();
     void PoserArt(const struct ArtPlateau &art);
+    Sequence Verifier();         // the steps of "Valider"
+    void FinVerification();
 
     Environnement environnement_;
     std::unique_ptr<LecteurSons> sonsPropres_;
+    std::unique_ptr<Minuterie> minuteriePropre_;
     LecteurSons *sons_ = nullptr;
     int facteur_ = 1;
-    // Counts new games, so that a check sees one start during its pauses.
-    int numeroPartie_ = 0;
-    int verifications_ = 0;
+    QString titre_;              // both windows' caption: "Chromacode - Version " and the version
+    Sequence verification_;      // the check under way; a new game destroys it
     bool fermetureDemandee_ = false;
     bool capotPose_ = false;     // the cover is drawn on the working upper board
     bool ecranSuivi_ = false;
-    std::vector<QEventLoop *> pauses_;
 };
 
 } // namespace chromacode

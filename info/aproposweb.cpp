@@ -15,8 +15,6 @@
 
 namespace chromacode {
 
-TForm2 *Form2 = nullptr;
-
 namespace {
 
 const QColor Bleu(0, 0, 255);

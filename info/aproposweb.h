@@ -49,7 +49,4 @@ private:
     bool dejaPlace = false;
 };
 
-// The information window of the running program; the program entry sets it.
-extern TForm2 *Form2;
-
 } // namespace chromacode

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace chromacode {
 
@@ -34,30 +33,6 @@ QString TexteBoiteErreur(const QString &message)
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
-}
-
-namespace {
-RapporteurErreurs &Rapporteur()
-{
-    static RapporteurErreurs rapporteur;
-    return rapporteur;
-}
-} // namespace
-
-RapporteurErreurs DefinirRapporteurErreurs(RapporteurErreurs rapporteur)
-{
-    return std::exchange(Rapporteur(), std::move(rapporteur));
-}
-
-void HandleException(const EErreur &erreur, QWidget *parent)
-{
-    if (Rapporteur()) {
-        Rapporteur()(TitreApplication(), TexteBoiteErreur(erreur.Message()));
-        return;
-    }
-    QMessageBox boite(QMessageBox::Critical, TitreApplication(), TexteBoiteErreur(erreur.Message()),
-                      QMessageBox::Ok, parent);
-    boite.exec();
 }
 
 } // namespace chromacode

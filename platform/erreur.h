@@ -3,10 +3,7 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <utility>
-
-class QWidget;
 
 namespace chromacode {
 
@@ -36,25 +33,5 @@ QString TitreDepuisNomFichier(const QString &nomFichier);
 // The text of the error box: the message, with a final "." when its last
 // character sorts after ".".
 QString TexteBoiteErreur(const QString &message);
-
-// Shows the standard error box for a failure.
-void HandleException(const EErreur &erreur, QWidget *parent = nullptr);
-
-// Replaces the error box, for tests: receives its caption and text.
-// Returns the reporter it replaces.
-using RapporteurErreurs = std::function<void(const QString &titre, const QString &texte)>;
-RapporteurErreurs DefinirRapporteurErreurs(RapporteurErreurs rapporteur);
-
-// Runs a handler and reports a failure it lets through, as the event loop
-// does for every event.
-template <typename F>
-void Protege(F &&gestionnaire)
-{
-    try {
-        gestionnaire();
-    } catch (const EErreur &erreur) {
-        HandleException(erreur);
-    }
-}
 
 } // namespace chromacode

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
 #include <utility>
 
 #include "bibliothequeson.h"
@@ -74,6 +75,13 @@ constexpr int SilenceAvantFermeture = 3000;
 constexpr qint64 NouvelEssaiApresEchec = 10000;
 
 } // namespace
+
+int DureeSonMs(quint32 octets, qint64 octetsParSeconde)
+{
+    // In 64 bits: a cue of more than about 24 s would wrap in 32.
+    const qint64 ms = qint64(octets) * 1000 / qMax<qint64>(1, octetsParSeconde);
+    return int(qMin<qint64>(ms, std::numeric_limits<int>::max() - SilenceAvantFermeture));
+}
 
 LecteurSdl::LecteurSdl()
 {
@@ -235,7 +243,7 @@ void LecteurSdl::jouerMaintenant(const QString &chemin)
     Uint16 format = AUDIO_S16SYS;
     sdl_->QuerySpec(&frequence, &format, &canaux);
     const qint64 octetsParSeconde = qint64(frequence) * canaux * (SDL_AUDIO_BITSIZE(format) / 8);
-    fermeture_.start(int(son->alen * 1000 / qMax<qint64>(1, octetsParSeconde)) + SilenceAvantFermeture);
+    fermeture_.start(DureeSonMs(son->alen, octetsParSeconde) + SilenceAvantFermeture);
 }
 
 } // namespace chromacode

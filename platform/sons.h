@@ -24,6 +24,9 @@ public:
     virtual void Jouer(const QString &chemin) = 0;
 };
 
+// How long a cue of so many bytes plays, in milliseconds.
+int DureeSonMs(quint32 octets, qint64 octetsParSeconde);
+
 // The sound player over SDL2_mixer, on one channel. The audio device opens
 // in the background, so start-up never waits for it, and closes again once
 // the program has been silent for a while, so an idle game wakes nothing.

@@ -1,17 +1,21 @@
 #pragma once
 
-// A board window on a private program folder, with a fixed clock and a
-// sound player that records the cues it is asked to play.
+// A board window on a private program folder, with a fixed clock, a timer
+// on a virtual clock and a sound player that records the cues it is asked
+// to play and when.
 
 #include "erreur.h"
+#include "essai.h"
 #include "plateau.h"
 #include "etiquette.h"
 #include "sons.h"
+#include "tempsvirtuel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -21,11 +25,12 @@ namespace chromacode {
 class SonsEnregistres : public LecteurSons
 {
 public:
-    SonsEnregistres() { horloge.start(); }
+    // Times the cues on the given clock; without one, in real milliseconds.
+    explicit SonsEnregistres(const TempsVirtuel *temps = nullptr) : temps(temps) { horloge.start(); }
     void Jouer(const QString &chemin) override
     {
         noms << QFileInfo(chemin).fileName();
-        instants << horloge.elapsed();
+        instants << (temps ? temps->Maintenant() : horloge.elapsed());
         chemins << chemin;
     }
     void vider()
@@ -39,24 +44,30 @@ public:
     QStringList chemins;
     QList<qint64> instants;
     QElapsedTimer horloge;
+    const TempsVirtuel *temps;
 };
 
 struct Banc
 {
-    explicit Banc(std::uint32_t heure = 0, bool avecImage = true, bool marqueur = false, int facteur = 0)
+    // With `tempsReel`, the board waits on Qt's timers instead of the virtual clock.
+    explicit Banc(std::uint32_t heure = 0, bool avecImage = true, bool marqueur = false, int facteur = 0,
+                  bool tempsReel = false)
     {
         QDir(dossier.path()).mkdir(QStringLiteral("Medias"));
         if (avecImage)
             copierImage();
         if (marqueur)
             poserMarqueur();
-        // Error boxes are recorded, never shown: a modal box would stall the test.
-        precedent_ = DefinirRapporteurErreurs([this](const QString &, const QString &texte) { erreurs << texte; });
+        ApplicationEssai::Instance().Vider();
         Environnement environnement;
         environnement.horloge = [this] { return heure_; };
         environnement.sons = &sons;
         environnement.repertoireProgramme = dossier.path();
         environnement.facteur = facteur;
+        if (!tempsReel) {
+            environnement.minuterie = &temps;
+            sons.temps = &temps;
+        }
         heure_ = heure;
         fenetre = std::make_unique<TForm1>(environnement);
     }
@@ -72,17 +83,21 @@ struct Banc
         marqueur.open(QIODevice::WriteOnly);
     }
     void heure(std::uint32_t ms) { heure_ = ms; }
-
-    ~Banc() { DefinirRapporteurErreurs(std::move(precedent_)); }
+    // Presses "Valider" and lets the check run to its end on the virtual clock.
+    void valider()
+    {
+        QTest::mouseClick(fenetre->BoutonOK, Qt::LeftButton);
+        temps.Derouler();
+    }
 
     QTemporaryDir dossier;
+    TempsVirtuel temps;
     SonsEnregistres sons;
-    QStringList erreurs;
+    QStringList &erreurs = ApplicationEssai::Instance().erreurs; // texts of the error boxes
     std::unique_ptr<TForm1> fenetre;
 
 private:
     std::uint32_t heure_ = 0;
-    RapporteurErreurs precedent_;
 };
 
 } // namespace chromacode

@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace chromacode;
@@ -181,7 +180,7 @@ private slots:
         Appuyer(f, "1");
         QStringList pendant;
         QImage avant;
-        QTimer::singleShot(300, this, [&] {
+        banc.temps.Apres(300, [&] {
             avant = f.ImagePlateauBas->Picture().Image();
             banc.sons.vider();
             Appuyer(f, {"3", "0", "retour"});
@@ -189,6 +188,7 @@ private slots:
             QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
         });
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
         QCOMPARE(pendant, QStringList(3, "TuutTuut.wav"));
         QCOMPARE(f.Jeu.CouleurChoisie, 0);
         QCOMPARE(f.Jeu.Essais[0], (Rangee{0, T, T, T}));
@@ -206,12 +206,13 @@ private slots:
         QCOMPARE(f.focusWidget(), f.BoutonOK);
         Appuyer(f, {"2", "2"});
         QWidget *focusPendant = nullptr;
-        QTimer::singleShot(300, this, [&] {
+        banc.temps.Apres(300, [&] {
             focusPendant = f.focusWidget();
             for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
                 QTest::keyClick(QApplication::focusWidget(), fleche);
         });
         QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
         QCOMPARE(f.Jeu.Rangee, 1);
         QCOMPARE(focusPendant, f.ImagePlateauBas);
         QCOMPARE(f.Niveau->ItemIndex(), 0);
@@ -224,6 +225,7 @@ private slots:
         // The code of this clock is 3205: the next row wins with keypad Enter.
         Appuyer(f, {"4", "3", "1", "6"});
         QTest::keyClick(f.BoutonOK, Qt::Key_Enter, Qt::KeypadModifier);
+        banc.temps.Derouler();
         QVERIFY(f.Jeu.PartieFinie);
         QCOMPARE(f.focusWidget(), f.ImagePlateauBas);
         for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Up})
@@ -252,6 +254,7 @@ private slots:
         Appuyer(f, {"souris0", "souris1"});
         QVERIFY(egaux());
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
         QVERIFY(!f.ClavierJeu->Repere()->isVisible());
         QVERIFY(egaux());
         QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
@@ -277,6 +280,7 @@ private slots:
         Appuyer(f, "1");
         QVERIFY(f.ClavierJeu->Repere()->isVisible() == false);  // the row is full
         QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
         QVERIFY(f.ClavierJeu->Repere()->isVisible());
         QCOMPARE(f.ClavierJeu->Repere()->geometry().topLeft(),
                  QPoint(g::PlateauBas.x + g::RectangleCase(0, 2).x, g::PlateauBas.y + g::RectangleCase(0, 2).y));
@@ -319,6 +323,7 @@ private slots:
         // Code 3205 (violet, red, blue, white): red in a wrong place, one black for nothing else.
         liste.clear();
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
         QCOMPARE(bas->child(0)->text(QAccessible::Name),
                  QStringLiteral("Essai 1 : rouge, trou vide, trou vide, trou vide ; 1 fiche blanche"));
         QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("1 fiche blanche")));
@@ -330,6 +335,7 @@ private slots:
         liste.clear();
         Appuyer(f, {"4", "3", "1", "6"});
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
         QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code : violet, rouge, bleu, blanc"));
         QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie gagnée en 2 essais"));
         QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("4 fiches noires")));
@@ -355,9 +361,10 @@ private slots:
         f.Jeu.Rangee = 9;
         f.Jeu.ViderRangee(9);
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
         QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie perdue"));
     }
 };
 
-QTEST_MAIN(TestClavier)
+CHROMACODE_ESSAI_MAIN(TestClavier)
 #include "tst_clavier.moc"

@@ -377,5 +377,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComposition)
+CHROMACODE_ESSAI_MAIN(TestComposition)
 #include "tst_composition.moc"

@@ -6,6 +6,7 @@
 #include "groupe.h"
 #include "menus.h"
 #include "outils.h"
+#include "version.h"
 
 #include <QAction>
 #include <QLibraryInfo>
@@ -63,7 +64,7 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        QCOMPARE(f.windowTitle(), QStringLiteral("Chromacode - Version 1.7"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Chromacode - Version " CHROMACODE_VERSION));
         QCOMPARE(f.centralWidget()->size(), QSize(388, 527));
         QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
         QVERIFY(f.BoutonOK->isEnabled());
@@ -161,12 +162,12 @@ private slots:
         Banc banc;
         TForm1 &f = *banc.fenetre;
         TForm2 infos;
-        Form2 = &infos;
+        f.Form2 = &infos;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QTest::keyClick(&f, Qt::Key_F1);
         QVERIFY(infos.isVisible());
-        QCOMPARE(infos.windowTitle(), QStringLiteral("Chromacode - Version 1.7"));
+        QCOMPARE(infos.windowTitle(), QStringLiteral("Chromacode - Version " CHROMACODE_VERSION));
         QCOMPARE(infos.Texte->document()->blockCount(), 17);
         QCOMPARE(infos.Texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         infos.activateWindow();
@@ -182,7 +183,6 @@ private slots:
         banc.sons.vider();
         QTest::keyClick(infos.AProposOk, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
-        Form2 = nullptr;
     }
 
     void palette()
@@ -234,8 +234,8 @@ private slots:
         QFETCH(QByteArray, contenu);
         QFETCH(bool, present);
         QFETCH(QString, message);
-        QStringList boites;
-        DefinirRapporteurErreurs([&](const QString &titre, const QString &texte) { boites << titre << texte; });
+        QStringList &boites = ApplicationEssai::Instance().boites;
+        boites.clear();
         QTemporaryDir dossier;
         QDir(dossier.path()).mkdir("Medias");
         if (present) {
@@ -249,12 +249,11 @@ private slots:
         environnement.repertoireProgramme = dossier.path();
         environnement.facteur = 1;
         TForm1 f(environnement);
-        DefinirRapporteurErreurs({});
 
         QCOMPARE(boites, (QStringList{"tst_disposition", message.arg(dossier.path() + "/Medias/")}));
         QCOMPARE(sons.noms, QStringList{"Zoom.wav"});
         // The window keeps what its layout gives it, with the palette drawn.
-        QCOMPARE(f.windowTitle(), QStringLiteral("Chromacode - Version 1.7"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Chromacode - Version " CHROMACODE_VERSION));
         QCOMPARE(f.Compteur->text(), QStringLiteral("10"));
         QVERIFY(f.BoutonOK->isEnabled());
         QVERIFY(f.BoutonEffacer->isEnabled());
@@ -314,5 +313,5 @@ private:
     int *compteurFermetures = nullptr;
 };
 
-QTEST_MAIN(TestDisposition)
+CHROMACODE_ESSAI_MAIN(TestDisposition)
 #include "tst_disposition.moc"

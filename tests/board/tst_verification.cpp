@@ -7,7 +7,6 @@
 
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace chromacode;
@@ -39,7 +38,7 @@ struct BancVerification : Banc
     void valider()
     {
         sons.vider();
-        QTest::mouseClick(fenetre->BoutonOK, Qt::LeftButton);
+        Banc::valider();
     }
 };
 
@@ -57,17 +56,17 @@ private slots:
         f.Jeu.Combinaison = "1123";
         banc.composer({1, 2, 1, 1});
         QList<bool> boutonsPendant;
-        QElapsedTimer horloge;
         // Watch the buttons while the check waits.
-        QTimer sonde;
-        connect(&sonde, &QTimer::timeout, this, [&] { boutonsPendant << (f.BoutonOK->isEnabled() || f.BoutonEffacer->isEnabled()); });
-        sonde.start(50);
+        std::function<void()> sonde = [&] {
+            boutonsPendant << (f.BoutonOK->isEnabled() || f.BoutonEffacer->isEnabled());
+            banc.temps.Apres(50, sonde);
+        };
+        banc.temps.Apres(50, sonde);
         banc.sons.vider();
-        horloge.start();
+        const qint64 debut = banc.temps.Maintenant();
         const QImage avant = f.ImagePlateauBas->Picture().Image();
-        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
-        const qint64 duree = horloge.elapsed();
-        sonde.stop();
+        banc.valider();
+        const qint64 duree = banc.temps.Maintenant() - debut;
 
         QCOMPARE(QString::fromStdString(f.Jeu.Reponse), QStringLiteral("1120"));
         QCOMPARE(banc.sons.noms, (QStringList{"Cloche.wav", "Tounc1.wav", "Tounc1.wav", "Tounc2.wav"}));
@@ -120,9 +119,11 @@ private slots:
         Banc banc(Matin);
         // A second window on the same folder reports its pauses.
         Environnement e;
-        SonsEnregistres enregistres;
+        TempsVirtuel temps;
+        SonsEnregistres enregistres(&temps);
         e.horloge = [] { return Matin; };
         e.sons = &enregistres;
+        e.minuterie = &temps;
         e.repertoireProgramme = banc.dossier.path();
         e.facteur = 1;
         e.surPause = [&](int d) { demandees << d; };
@@ -132,6 +133,7 @@ private slots:
             f.Jeu.Essais[0][c] = essai[c].digitValue();
         enregistres.vider();
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        temps.Derouler();
         QCOMPARE(demandees, pauses);
         QCOMPARE(f.Jeu.Reponse.size(), size_t(4));
         QCOMPARE(enregistres.noms, sons);
@@ -213,7 +215,7 @@ private slots:
         banc.composer({0, 1, 2, 3});
         std::string nouveauCode;
         QImage basNouveau, hautNouveau;
-        QTimer::singleShot(apres, this, [&] {
+        banc.temps.Apres(apres, [&] {
             banc.heure(0);
             if (parNiveau)
                 QTest::mouseClick(f.Niveau->Element(1), Qt::LeftButton);
@@ -247,7 +249,7 @@ private slots:
         banc.composer({4, 4, 4, 4});
         QStringList pendant;
         std::array<std::int32_t, 4> rangee{};
-        QTimer::singleShot(400, this, [&] {
+        banc.temps.Apres(400, [&] {
             banc.sons.vider();
             QTest::mouseClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 390));
             QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(150, 390));
@@ -272,7 +274,7 @@ private slots:
         f.Jeu.Combinaison = "0123";
         banc.composer({0, 1, 2, 3});
         bool visiblePendant = false;
-        QTimer::singleShot(300, this, [&] {
+        banc.temps.Apres(300, [&] {
             f.close();
             visiblePendant = f.isVisible();
         });
@@ -282,6 +284,22 @@ private slots:
         QCOMPARE(banc.sons.noms.last(), QStringLiteral("Bravo.wav"));
         QCOMPARE(banc.sons.noms.count("Tounc2.wav"), 4);
         QTRY_VERIFY(!f.isVisible());
+    }
+
+    // The window goes while a check waits: the check ends with it, and no
+    // tick is left to call into the window.
+    void fenetreDetruitePendantUneVerification()
+    {
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "0123";
+        banc.composer({0, 1, 2, 3});
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Avancer(1300);
+        QVERIFY(f.VerificationEnCours());
+        QVERIFY(banc.temps.Arme());
+        banc.fenetre.reset();
+        QVERIFY(!banc.temps.Arme());
     }
 
     void revelationSansImage()
@@ -310,5 +328,5 @@ private slots:
 
 };
 
-QTEST_MAIN(TestVerification)
+CHROMACODE_ESSAI_MAIN(TestVerification)
 #include "tst_verification.moc"

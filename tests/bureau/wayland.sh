@@ -9,6 +9,7 @@
 #   wayland.sh GAME POINTER_CLIENT CAPTURES_SCRIPT APP_ID
 set -euo pipefail
 jeu=$1 pointeur=$2 captures=$3 id=$4
+version=${CHROMACODE_VERSION:?the project version, set by ctest}
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$pointeur" ] || echec "no virtual-pointer client: $pointeur"
@@ -107,7 +108,7 @@ liste=$(attendre 1)
 echo "window: $liste"
 IFS=$'\t' read -r appli zone nom <<<"$liste"
 [ "$appli" = "$id" ] || echec "app id \"$appli\", the menu entry's id is \"$id\""
-[ "$nom" = "Chromacode - Version 1.7" ] || echec "title \"$nom\""
+[ "$nom" = "Chromacode - Version $version" ] || echec "title \"$nom\""
 read -r px py pl ph <<<"$zone"
 [ "$pl $ph" = "388 545" ] || echec "board window is $pl x $ph, not 388 x 545"
 menu=$((ph - 527))
@@ -145,7 +146,7 @@ infos=$(grep -v -F "$zone" <<<"$liste" | head -n 1)
 echo "second window: $infos"
 IFS=$'\t' read -r appli zone_infos nom <<<"$infos"
 [ "$appli" = "$id" ] || echec "information window's app id \"$appli\""
-[ "$nom" = "Chromacode - Version 1.7" ] || echec "information window's title \"$nom\""
+[ "$nom" = "Chromacode - Version $version" ] || echec "information window's title \"$nom\""
 comparer "$zone_infos" regles
 
 wl wtype -s 300 -M ctrl -k q -m ctrl

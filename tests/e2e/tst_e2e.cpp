@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString TitrePlateau = QStringLiteral("Chromacode - Version 1.7");
-const QString MotifPlateau = QStringLiteral("^Chromacode - Version 1\\.7$");
+const QString TitrePlateau = QStringLiteral("Chromacode - Version " CHROMACODE_VERSION);
+const QString MotifPlateau = QLatin1Char('^') + QString(TitrePlateau).replace(QLatin1Char('.'), QLatin1String("\\.")) + QLatin1Char('$');
 const QString MotifBoite = QStringLiteral("^Chromacode$");
 constexpr int HauteurClient = 527;
 constexpr int Frequence = 44100;

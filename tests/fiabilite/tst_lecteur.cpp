@@ -18,6 +18,13 @@ using namespace chromacode;
 
 namespace {
 
+// The fixtures, one per case: a case with no fixture of its own does not build.
+enum class CasSon {
+    Valid, Missing, NoMediaFolder, Empty, RIFFHeaderCut, RandomBytes, TextFile, PictureRenamed,
+    ValidSoundPaddedTo1GiB, DataChunkClaims4GiB, CutInItsData, NoChannel, RateOf0Hz, RateOf1Hz, RateOf2Hz,
+    RateOf8KHz, RIFFButNotWAVE, Folder, SymlinkLoop, DanglingSymlink, NamedPipe, SymlinkToDevZero, Unreadable
+};
+
 QByteArray Lire(const QString &chemin)
 {
     QFile fichier(chemin);
@@ -93,101 +100,148 @@ private slots:
 
     void fichierInjouable_data()
     {
+        QTest::addColumn<CasSon>("cas");
         QTest::addColumn<bool>("joueLeFichier");
-        QTest::newRow("valid") << true;
-        QTest::newRow("missing") << false;
-        QTest::newRow("no media folder") << false;
-        QTest::newRow("empty") << false;
-        QTest::newRow("RIFF header cut") << false;
-        QTest::newRow("random bytes") << false;
-        QTest::newRow("text file") << false;
-        QTest::newRow("picture renamed") << false;
-        QTest::newRow("valid sound padded to 1 GiB") << false;
-        QTest::newRow("data chunk claims 4 GiB") << false;
-        QTest::newRow("cut in its data") << true;
-        QTest::newRow("no channel") << false;
-        QTest::newRow("rate of 0 Hz") << false;
-        QTest::newRow("rate of 1 Hz") << false;
-        QTest::newRow("rate of 2 Hz") << false;
-        QTest::newRow("rate of 8 kHz") << true;
-        QTest::newRow("RIFF but not WAVE") << false;
-        QTest::newRow("folder") << false;
-        QTest::newRow("symlink loop") << false;
-        QTest::newRow("dangling symlink") << false;
-        QTest::newRow("named pipe") << false;
-        QTest::newRow("symlink to /dev/zero") << false;
-        QTest::newRow("unreadable") << false;
+        QTest::newRow("valid") << CasSon::Valid << true;
+        QTest::newRow("missing") << CasSon::Missing << false;
+        QTest::newRow("no media folder") << CasSon::NoMediaFolder << false;
+        QTest::newRow("empty") << CasSon::Empty << false;
+        QTest::newRow("RIFF header cut") << CasSon::RIFFHeaderCut << false;
+        QTest::newRow("random bytes") << CasSon::RandomBytes << false;
+        QTest::newRow("text file") << CasSon::TextFile << false;
+        QTest::newRow("picture renamed") << CasSon::PictureRenamed << false;
+        QTest::newRow("valid sound padded to 1 GiB") << CasSon::ValidSoundPaddedTo1GiB << false;
+        QTest::newRow("data chunk claims 4 GiB") << CasSon::DataChunkClaims4GiB << false;
+        QTest::newRow("cut in its data") << CasSon::CutInItsData << true;
+        QTest::newRow("no channel") << CasSon::NoChannel << false;
+        QTest::newRow("rate of 0 Hz") << CasSon::RateOf0Hz << false;
+        QTest::newRow("rate of 1 Hz") << CasSon::RateOf1Hz << false;
+        QTest::newRow("rate of 2 Hz") << CasSon::RateOf2Hz << false;
+        QTest::newRow("rate of 8 kHz") << CasSon::RateOf8KHz << true;
+        QTest::newRow("RIFF but not WAVE") << CasSon::RIFFButNotWAVE << false;
+        QTest::newRow("folder") << CasSon::Folder << false;
+        QTest::newRow("symlink loop") << CasSon::SymlinkLoop << false;
+        QTest::newRow("dangling symlink") << CasSon::DanglingSymlink << false;
+        QTest::newRow("named pipe") << CasSon::NamedPipe << false;
+        QTest::newRow("symlink to /dev/zero") << CasSon::SymlinkToDevZero << false;
+        QTest::newRow("unreadable") << CasSon::Unreadable << false;
     }
 
     // Each bad file plays the default sound, at once; a good one plays itself.
     void fichierInjouable()
     {
         QFETCH(bool, joueLeFichier);
-        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(CasSon, cas);
         QTemporaryDir dossier;
         const QString medias = dossier.path() + "/Medias/";
-        if (cas != "no media folder")
+        if (cas != CasSon::NoMediaFolder)
             QVERIFY(QDir(dossier.path()).mkdir("Medias"));
         const QString chemin = medias + "Pong.wav";
         QByteArray attendu = Decode(bon);
-        if (cas == "valid") {
+        switch (cas) {
+        case CasSon::Valid: {
             Ecrire(chemin, bon);
-        } else if (cas == "empty") {
+            break;
+        }
+        case CasSon::Empty: {
             Ecrire(chemin, {});
-        } else if (cas == "RIFF header cut") {
+            break;
+        }
+        case CasSon::RIFFHeaderCut: {
             Ecrire(chemin, bon.left(20));
-        } else if (cas == "random bytes") {
+            break;
+        }
+        case CasSon::RandomBytes: {
             QByteArray octets(bon.size(), Qt::Uninitialized);
             QRandomGenerator hasard(5);
             for (char &o : octets)
                 o = char(hasard.bounded(256));
             Ecrire(chemin, octets);
-        } else if (cas == "text file") {
+            break;
+        }
+        case CasSon::TextFile: {
             Ecrire(chemin, "Ceci n'est pas un son.\n");
-        } else if (cas == "picture renamed") {
+            break;
+        }
+        case CasSon::PictureRenamed: {
             Ecrire(chemin, Lire(QStringLiteral(CHROMACODE_MEDIAS_DIR "/PlateauHaut.bmp")));
-        } else if (cas == "valid sound padded to 1 GiB") {
+            break;
+        }
+        case CasSon::ValidSoundPaddedTo1GiB: {
             Ecrire(chemin, bon, qint64(1) << 30);
-        } else if (cas == "data chunk claims 4 GiB") {
+            break;
+        }
+        case CasSon::DataChunkClaims4GiB: {
             Ecrire(chemin, Wav(44100, QByteArray(8820, '\x10'), 0xfffffff0u));
-        } else if (cas == "cut in its data") {
+            break;
+        }
+        case CasSon::CutInItsData: {
             // What the file still holds is played, as far as it goes.
             const QByteArray coupe = bon.left(bon.size() / 2);
             Ecrire(chemin, coupe);
             attendu = Decode(coupe);
             QVERIFY(!attendu.isEmpty() && attendu.size() < Decode(bon).size());
-        } else if (cas == "no channel") {
+            break;
+        }
+        case CasSon::NoChannel: {
             Ecrire(chemin, Wav(44100, QByteArray(8820, '\x10'), 8820, 0));
-        } else if (cas == "rate of 0 Hz") {
+            break;
+        }
+        case CasSon::RateOf0Hz: {
             Ecrire(chemin, Wav(0, QByteArray(8820, '\x10'), 8820));
-        } else if (cas == "rate of 1 Hz") {
+            break;
+        }
+        case CasSon::RateOf1Hz: {
             Ecrire(chemin, Wav(1, QByteArray(8820, '\x10'), 8820));
-        } else if (cas == "rate of 2 Hz") {
+            break;
+        }
+        case CasSon::RateOf2Hz: {
             // Resampled to the device, this would take hundreds of megabytes.
             Ecrire(chemin, Wav(2, QByteArray(8820, '\x10'), 8820));
-        } else if (cas == "rate of 8 kHz") {
+            break;
+        }
+        case CasSon::RateOf8KHz: {
             const QByteArray son = Wav(8000, QByteArray(16000, '\x10'), 16000);
             Ecrire(chemin, son);
             attendu = Decode(son);
-        } else if (cas == "RIFF but not WAVE") {
+            break;
+        }
+        case CasSon::RIFFButNotWAVE: {
             QByteArray son = bon;
             son.replace(8, 4, "AVI ");
             Ecrire(chemin, son);
-        } else if (cas == "folder") {
+            break;
+        }
+        case CasSon::Folder: {
             QVERIFY(QDir(medias).mkdir("Pong.wav"));
-        } else if (cas == "symlink loop") {
+            break;
+        }
+        case CasSon::SymlinkLoop: {
             QVERIFY(QFile::link(medias + "b.wav", chemin));
             QVERIFY(QFile::link(chemin, medias + "b.wav"));
-        } else if (cas == "dangling symlink") {
+            break;
+        }
+        case CasSon::DanglingSymlink: {
             QVERIFY(QFile::link(medias + "absent.wav", chemin));
-        } else if (cas == "named pipe") {
+            break;
+        }
+        case CasSon::NamedPipe: {
             QCOMPARE(mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
-        } else if (cas == "symlink to /dev/zero") {
+            break;
+        }
+        case CasSon::SymlinkToDevZero: {
             QVERIFY(QFile::link("/dev/zero", chemin));
-        } else if (cas == "unreadable") {
+            break;
+        }
+        case CasSon::Unreadable: {
             Ecrire(chemin, bon);
             QVERIFY(QFile::setPermissions(chemin, {}));
             chmod(QFile::encodeName(dossier.path()).constData(), 0755);
+            break;
+        }
+        case CasSon::Missing:
+        case CasSon::NoMediaFolder:
+            break;
         }
         if (!joueLeFichier)
             attendu = defaut;
@@ -199,7 +253,7 @@ private slots:
         QVERIFY(avant);
 
         bool sansDroits = false;
-        if (cas == "unreadable" && geteuid() == 0) {
+        if (cas == CasSon::Unreadable && geteuid() == 0) {
             if (setegid(65534) != 0 || seteuid(65534) != 0)
                 QSKIP("running as root and unable to drop privileges: permissions do not stop reads");
             sansDroits = true;
@@ -220,6 +274,28 @@ private slots:
         QCOMPARE(Contenu(premier), attendu);
         QCOMPARE(Contenu(Mix_GetChunk(0)), attendu);
         QCOMPARE(Mix_Playing(0), 1);
+    }
+
+    void dureeSon_data()
+    {
+        QTest::addColumn<quint32>("octets");
+        QTest::addColumn<qint64>("parSeconde");
+        QTest::addColumn<int>("ms");
+        // 44.1 kHz, stereo, 16 bits: 176 400 bytes a second.
+        QTest::newRow("tenth of a second") << 17640u << qint64(176400) << 100;
+        QTest::newRow("24 s, the last that fits 32 bits") << 4233600u << qint64(176400) << 24000;
+        QTest::newRow("30 s") << 5292000u << qint64(176400) << 30000;
+        QTest::newRow("largest chunk") << 0xffffffffu << qint64(176400) << 24347887;
+        QTest::newRow("no rate reported") << 0xffffffffu << qint64(0) << std::numeric_limits<int>::max() - 3000;
+    }
+
+    // The device stays open for the whole cue, however long.
+    void dureeSon()
+    {
+        QFETCH(quint32, octets);
+        QFETCH(qint64, parSeconde);
+        QFETCH(int, ms);
+        QCOMPARE(DureeSonMs(octets, parSeconde), ms);
     }
 
     // A file that becomes good later is played then; a sound once decoded

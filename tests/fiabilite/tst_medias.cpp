@@ -19,6 +19,20 @@ namespace g = chromacode::geometrie;
 
 namespace {
 
+// The fixtures, one per case: a case with no fixture of its own does not build.
+enum class CasImage {
+    Valid, SymlinkToAValidFile, NoMediaFolder, Missing, Empty, HeaderOnly, CutInHalf, LastByteMissing,
+    RandomBytes, BMThenRandomBytes, OnePixelNarrower, OnePixelTaller, TwiceTheSize, HeaderClaims8000X8000,
+    PNGRenamed, JPEGRenamed, ValidPicturePaddedTo1GiB, Folder, SymlinkLoop, DanglingSymlink, SymlinkToAFolder,
+    NamedPipe, SymlinkToDevZero, SymlinkToDevUrandom, Unreadable
+};
+enum class CasMarqueur {
+    EmptyFile, Folder, SymlinkToAFile, SymlinkToAFolder, DanglingSymlink, SymlinkLoop, UnreadableFile
+};
+enum class CasEnCours {
+    Removed, Emptied, ReplacedByRandomBytes, ReplacedByAFolder, MadeUnreadable
+};
+
 const std::uint32_t Heure = MillisecondesDuJour(9, 30, 0, 125);
 const QString Image = QStringLiteral("PlateauHaut.bmp");
 
@@ -126,41 +140,37 @@ class TestMedias : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        boites.clear();
-        ecouter();
-    }
-    void cleanup() { DefinirRapporteurErreurs({}); }
+    void init() { ApplicationEssai::Instance().Vider(); }
 
     void imageAuDemarrage_data()
     {
+        QTest::addColumn<CasImage>("cas");
         QTest::addColumn<int>("issue");
-        QTest::newRow("valid") << int(Chargee);
-        QTest::newRow("symlink to a valid file") << int(Chargee);
-        QTest::newRow("no media folder") << int(Ouverture);
-        QTest::newRow("missing") << int(Ouverture);
-        QTest::newRow("empty") << int(Incorrecte);
-        QTest::newRow("header only") << int(Incorrecte);
-        QTest::newRow("cut in half") << int(Incorrecte);
-        QTest::newRow("last byte missing") << int(Incorrecte);
-        QTest::newRow("random bytes") << int(Incorrecte);
-        QTest::newRow("BM then random bytes") << int(Incorrecte);
-        QTest::newRow("one pixel narrower") << int(Incorrecte);
-        QTest::newRow("one pixel taller") << int(Incorrecte);
-        QTest::newRow("twice the size") << int(Incorrecte);
-        QTest::newRow("header claims 8000 x 8000") << int(Incorrecte);
-        QTest::newRow("PNG renamed") << int(Incorrecte);
-        QTest::newRow("JPEG renamed") << int(Incorrecte);
-        QTest::newRow("valid picture padded to 1 GiB") << int(Incorrecte);
-        QTest::newRow("folder") << int(Ouverture);
-        QTest::newRow("symlink loop") << int(Ouverture);
-        QTest::newRow("dangling symlink") << int(Ouverture);
-        QTest::newRow("symlink to a folder") << int(Ouverture);
-        QTest::newRow("named pipe") << int(Ouverture);
-        QTest::newRow("symlink to /dev/zero") << int(Ouverture);
-        QTest::newRow("symlink to /dev/urandom") << int(Ouverture);
-        QTest::newRow("unreadable") << int(Ouverture);
+        QTest::newRow("valid") << CasImage::Valid << int(Chargee);
+        QTest::newRow("symlink to a valid file") << CasImage::SymlinkToAValidFile << int(Chargee);
+        QTest::newRow("no media folder") << CasImage::NoMediaFolder << int(Ouverture);
+        QTest::newRow("missing") << CasImage::Missing << int(Ouverture);
+        QTest::newRow("empty") << CasImage::Empty << int(Incorrecte);
+        QTest::newRow("header only") << CasImage::HeaderOnly << int(Incorrecte);
+        QTest::newRow("cut in half") << CasImage::CutInHalf << int(Incorrecte);
+        QTest::newRow("last byte missing") << CasImage::LastByteMissing << int(Incorrecte);
+        QTest::newRow("random bytes") << CasImage::RandomBytes << int(Incorrecte);
+        QTest::newRow("BM then random bytes") << CasImage::BMThenRandomBytes << int(Incorrecte);
+        QTest::newRow("one pixel narrower") << CasImage::OnePixelNarrower << int(Incorrecte);
+        QTest::newRow("one pixel taller") << CasImage::OnePixelTaller << int(Incorrecte);
+        QTest::newRow("twice the size") << CasImage::TwiceTheSize << int(Incorrecte);
+        QTest::newRow("header claims 8000 x 8000") << CasImage::HeaderClaims8000X8000 << int(Incorrecte);
+        QTest::newRow("PNG renamed") << CasImage::PNGRenamed << int(Incorrecte);
+        QTest::newRow("JPEG renamed") << CasImage::JPEGRenamed << int(Incorrecte);
+        QTest::newRow("valid picture padded to 1 GiB") << CasImage::ValidPicturePaddedTo1GiB << int(Incorrecte);
+        QTest::newRow("folder") << CasImage::Folder << int(Ouverture);
+        QTest::newRow("symlink loop") << CasImage::SymlinkLoop << int(Ouverture);
+        QTest::newRow("dangling symlink") << CasImage::DanglingSymlink << int(Ouverture);
+        QTest::newRow("symlink to a folder") << CasImage::SymlinkToAFolder << int(Ouverture);
+        QTest::newRow("named pipe") << CasImage::NamedPipe << int(Ouverture);
+        QTest::newRow("symlink to /dev/zero") << CasImage::SymlinkToDevZero << int(Ouverture);
+        QTest::newRow("symlink to /dev/urandom") << CasImage::SymlinkToDevUrandom << int(Ouverture);
+        QTest::newRow("unreadable") << CasImage::Unreadable << int(Ouverture);
     }
 
     // Each bad picture at start-up: the box with its message, and the window
@@ -168,77 +178,127 @@ private slots:
     void imageAuDemarrage()
     {
         QFETCH(int, issue);
-        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(CasImage, cas);
         QTemporaryDir dossier;
         const QString medias = dossier.path() + QStringLiteral("/Medias/");
         const QString chemin = medias + Image;
-        if (cas != "no media folder")
+        if (cas != CasImage::NoMediaFolder)
             QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("Medias")));
         const QByteArray valide = ImageValide();
         QCOMPARE(QImage::fromData(valide).size(), QSize(g::PlateauHaut.w, g::PlateauHaut.h));
         const QImage reference = QImage::fromData(valide);
 
-        if (cas == "valid") {
+        switch (cas) {
+        case CasImage::Valid: {
             Ecrire(chemin, valide);
-        } else if (cas == "symlink to a valid file") {
+            break;
+        }
+        case CasImage::SymlinkToAValidFile: {
             Ecrire(medias + "ailleurs.bmp", valide);
             QVERIFY(QFile::link(medias + "ailleurs.bmp", chemin));
-        } else if (cas == "empty") {
+            break;
+        }
+        case CasImage::Empty: {
             Ecrire(chemin, {});
-        } else if (cas == "header only") {
+            break;
+        }
+        case CasImage::HeaderOnly: {
             Ecrire(chemin, valide.left(54));
-        } else if (cas == "cut in half") {
+            break;
+        }
+        case CasImage::CutInHalf: {
             Ecrire(chemin, valide.left(valide.size() / 2));
-        } else if (cas == "last byte missing") {
+            break;
+        }
+        case CasImage::LastByteMissing: {
             Ecrire(chemin, valide.chopped(1));
-        } else if (cas == "random bytes") {
+            break;
+        }
+        case CasImage::RandomBytes: {
             Ecrire(chemin, Hasard(valide.size(), 1));
-        } else if (cas == "BM then random bytes") {
+            break;
+        }
+        case CasImage::BMThenRandomBytes: {
             Ecrire(chemin, "BM" + Hasard(valide.size() - 2, 2));
-        } else if (cas == "one pixel narrower") {
+            break;
+        }
+        case CasImage::OnePixelNarrower: {
             Ecrire(chemin, Encoder(reference.copy(0, 0, reference.width() - 1, reference.height()), "BMP"));
-        } else if (cas == "one pixel taller") {
+            break;
+        }
+        case CasImage::OnePixelTaller: {
             Ecrire(chemin, Encoder(reference.copy(0, 0, reference.width(), reference.height() + 1), "BMP"));
-        } else if (cas == "twice the size") {
+            break;
+        }
+        case CasImage::TwiceTheSize: {
             Ecrire(chemin, Encoder(reference.scaled(reference.size() * 2), "BMP"));
-        } else if (cas == "header claims 8000 x 8000") {
+            break;
+        }
+        case CasImage::HeaderClaims8000X8000: {
             QByteArray octets = valide;
             const qint32 cote = 8000;
             memcpy(octets.data() + 18, &cote, 4);
             memcpy(octets.data() + 22, &cote, 4);
             Ecrire(chemin, octets);
-        } else if (cas == "PNG renamed") {
+            break;
+        }
+        case CasImage::PNGRenamed: {
             Ecrire(chemin, Encoder(reference, "PNG"));
-        } else if (cas == "JPEG renamed") {
+            break;
+        }
+        case CasImage::JPEGRenamed: {
             Ecrire(chemin, Encoder(reference, "JPEG"));
-        } else if (cas == "valid picture padded to 1 GiB") {
+            break;
+        }
+        case CasImage::ValidPicturePaddedTo1GiB: {
             Ecrire(chemin, valide, qint64(1) << 30);
-        } else if (cas == "folder") {
+            break;
+        }
+        case CasImage::Folder: {
             QVERIFY(QDir(medias).mkdir(Image));
-        } else if (cas == "symlink loop") {
+            break;
+        }
+        case CasImage::SymlinkLoop: {
             QVERIFY(QFile::link(medias + "boucle.bmp", chemin));
             QVERIFY(QFile::link(chemin, medias + "boucle.bmp"));
-        } else if (cas == "dangling symlink") {
+            break;
+        }
+        case CasImage::DanglingSymlink: {
             QVERIFY(QFile::link(medias + "absent.bmp", chemin));
-        } else if (cas == "symlink to a folder") {
+            break;
+        }
+        case CasImage::SymlinkToAFolder: {
             QVERIFY(QFile::link(dossier.path(), chemin));
-        } else if (cas == "named pipe") {
+            break;
+        }
+        case CasImage::NamedPipe: {
             QCOMPARE(mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
-        } else if (cas == "symlink to /dev/zero") {
+            break;
+        }
+        case CasImage::SymlinkToDevZero: {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chemin));
-        } else if (cas == "symlink to /dev/urandom") {
+            break;
+        }
+        case CasImage::SymlinkToDevUrandom: {
             QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), chemin));
-        } else if (cas == "unreadable") {
+            break;
+        }
+        case CasImage::Unreadable: {
             Ecrire(chemin, valide);
             QVERIFY(QFile::setPermissions(chemin, {}));
             OuvrirATous(dossier.path());
+            break;
+        }
+        case CasImage::NoMediaFolder:
+        case CasImage::Missing:
+            break;
         }
 
         const long avant = PicMemoireKo();
         SonsEnregistres sons;
         std::unique_ptr<TForm1> f;
         {
-            SansPrivileges sansPrivileges(cas == "unreadable");
+            SansPrivileges sansPrivileges(cas == CasImage::Unreadable);
             if (sansPrivileges.Echec())
                 QSKIP("running as root and unable to drop privileges: permissions do not stop reads");
             f = Fenetre(dossier.path(), sons);
@@ -281,7 +341,6 @@ private slots:
         QFETCH(QByteArray, contenu);
         QFETCH(bool, dossier);
         Banc banc(Heure, true, true);
-        ecouter();
         const QString dense = banc.medias() + "PlateauHaut@2x.bmp";
         if (dossier)
             QVERIFY(QDir(banc.medias()).mkdir("PlateauHaut@2x.bmp"));
@@ -300,52 +359,68 @@ private slots:
 
     void marqueur_data()
     {
+        QTest::addColumn<CasMarqueur>("cas");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("empty file") << true;
-        QTest::newRow("folder") << false;
-        QTest::newRow("symlink to a file") << true;
-        QTest::newRow("symlink to a folder") << false;
-        QTest::newRow("dangling symlink") << false;
-        QTest::newRow("symlink loop") << false;
-        QTest::newRow("unreadable file") << true;
+        QTest::newRow("empty file") << CasMarqueur::EmptyFile << true;
+        QTest::newRow("folder") << CasMarqueur::Folder << false;
+        QTest::newRow("symlink to a file") << CasMarqueur::SymlinkToAFile << true;
+        QTest::newRow("symlink to a folder") << CasMarqueur::SymlinkToAFolder << false;
+        QTest::newRow("dangling symlink") << CasMarqueur::DanglingSymlink << false;
+        QTest::newRow("symlink loop") << CasMarqueur::SymlinkLoop << false;
+        QTest::newRow("unreadable file") << CasMarqueur::UnreadableFile << true;
     }
 
     // Only a file named Test.txt uncovers the code; it is never read.
     void marqueur()
     {
         QFETCH(bool, visible);
-        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(CasMarqueur, cas);
         QTemporaryDir dossier;
         QVERIFY(QDir(dossier.path()).mkdir("Medias"));
         Ecrire(dossier.path() + "/Medias/" + Image, ImageValide());
         const QString marqueur = dossier.path() + "/Test.txt";
-        if (cas == "empty file") {
+        switch (cas) {
+        case CasMarqueur::EmptyFile: {
             Ecrire(marqueur, {});
-        } else if (cas == "folder") {
+            break;
+        }
+        case CasMarqueur::Folder: {
             QVERIFY(QDir(dossier.path()).mkdir("Test.txt"));
-        } else if (cas == "symlink to a file") {
+            break;
+        }
+        case CasMarqueur::SymlinkToAFile: {
             Ecrire(dossier.path() + "/ailleurs", "x");
             QVERIFY(QFile::link(dossier.path() + "/ailleurs", marqueur));
-        } else if (cas == "symlink to a folder") {
+            break;
+        }
+        case CasMarqueur::SymlinkToAFolder: {
             QVERIFY(QFile::link(dossier.path() + "/Medias", marqueur));
-        } else if (cas == "dangling symlink") {
+            break;
+        }
+        case CasMarqueur::DanglingSymlink: {
             QVERIFY(QFile::link(dossier.path() + "/absent", marqueur));
-        } else if (cas == "symlink loop") {
+            break;
+        }
+        case CasMarqueur::SymlinkLoop: {
             QVERIFY(QFile::link(dossier.path() + "/Test2.txt", marqueur));
             QVERIFY(QFile::link(marqueur, dossier.path() + "/Test2.txt"));
-        } else if (cas == "unreadable file") {
+            break;
+        }
+        case CasMarqueur::UnreadableFile: {
             Ecrire(marqueur, "x");
             QVERIFY(QFile::setPermissions(marqueur, {}));
             OuvrirATous(dossier.path());
             OuvrirATous(dossier.path() + "/Medias");
             QVERIFY(QFile::setPermissions(dossier.path() + "/Medias/" + Image,
                                           QFile::ReadOwner | QFile::ReadOther | QFile::WriteOwner));
+            break;
+        }
         }
 
         SonsEnregistres sons;
         std::unique_ptr<TForm1> f;
         {
-            SansPrivileges sansPrivileges(cas == "unreadable file");
+            SansPrivileges sansPrivileges(cas == CasMarqueur::UnreadableFile);
             if (sansPrivileges.Echec())
                 QSKIP("running as root and unable to drop privileges");
             f = Fenetre(dossier.path(), sons);
@@ -354,7 +429,6 @@ private slots:
         // The code drawn into the working board, with or without the cover.
         Banc decouvert(Heure, true, true, 1);
         Banc couvert(Heure, true, false, 1);
-        ecouter();
         QCOMPARE(decouvert.fenetre->Jeu.Combinaison, f->Jeu.Combinaison);
         const QImage attendu = (visible ? decouvert : couvert).fenetre->ImagePlateauHaut->Picture().Image();
         QCOMPARE(f->ImagePlateauHaut->Picture().Image(), attendu);
@@ -390,7 +464,6 @@ private slots:
         QCOMPARE(f->RepertoireMedias, dossier + "/Medias/");
         QCOMPARE(sons.chemins, QStringList{dossier + "/Medias/Zoom.wav"});
         Banc decouvert(Heure, true, true, 1);
-        ecouter();
         QCOMPARE(f->ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());
 
         QVERIFY(QFile::remove(dossier + "/Medias/" + Image));
@@ -400,12 +473,13 @@ private slots:
 
     void imageEnCoursDePartie_data()
     {
+        QTest::addColumn<CasEnCours>("cas");
         QTest::addColumn<int>("issue");
-        QTest::newRow("removed") << int(Ouverture);
-        QTest::newRow("emptied") << int(Incorrecte);
-        QTest::newRow("replaced by random bytes") << int(Incorrecte);
-        QTest::newRow("replaced by a folder") << int(Ouverture);
-        QTest::newRow("made unreadable") << int(Ouverture);
+        QTest::newRow("removed") << CasEnCours::Removed << int(Ouverture);
+        QTest::newRow("emptied") << CasEnCours::Emptied << int(Incorrecte);
+        QTest::newRow("replaced by random bytes") << CasEnCours::ReplacedByRandomBytes << int(Incorrecte);
+        QTest::newRow("replaced by a folder") << CasEnCours::ReplacedByAFolder << int(Ouverture);
+        QTest::newRow("made unreadable") << CasEnCours::MadeUnreadable << int(Ouverture);
     }
 
     // The picture goes bad while a game runs: the next new game and the reveal
@@ -414,9 +488,8 @@ private slots:
     void imageEnCoursDePartie()
     {
         QFETCH(int, issue);
-        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(CasEnCours, cas);
         Banc banc(Heure, true, false, 1);
-        ecouter();
         TForm1 &f = *banc.fenetre;
         const QString chemin = banc.medias() + Image;
         const QString message = Attendu(Effet(issue), chemin);
@@ -424,19 +497,30 @@ private slots:
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(g::PositionPion(2, 0).x + 12, g::PositionPion(2, 0).y + 12));
         QCOMPARE(f.Jeu.Essais[0][2], 0);
         QVERIFY(QFile::remove(chemin));
-        if (cas == "emptied") {
+        switch (cas) {
+        case CasEnCours::Emptied: {
             Ecrire(chemin, {});
-        } else if (cas == "replaced by random bytes") {
+            break;
+        }
+        case CasEnCours::ReplacedByRandomBytes: {
             Ecrire(chemin, Hasard(20000, 4));
-        } else if (cas == "replaced by a folder") {
+            break;
+        }
+        case CasEnCours::ReplacedByAFolder: {
             QVERIFY(QDir(banc.medias()).mkdir(Image));
-        } else if (cas == "made unreadable") {
+            break;
+        }
+        case CasEnCours::MadeUnreadable: {
             banc.copierImage();
             QVERIFY(QFile::setPermissions(chemin, {}));
             OuvrirATous(banc.dossier.path());
+            break;
+        }
+        case CasEnCours::Removed:
+            break;
         }
         const auto nouvellePartie = [&] {
-            SansPrivileges sansPrivileges(cas == "made unreadable");
+            SansPrivileges sansPrivileges(cas == CasEnCours::MadeUnreadable);
             if (sansPrivileges.Echec())
                 return false;
             f.NouvellePartie->trigger();
@@ -462,8 +546,8 @@ private slots:
             f.Jeu.Essais[0][c] = 0;
         boites.clear();
         {
-            SansPrivileges sansPrivileges(cas == "made unreadable");
-            QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+            SansPrivileges sansPrivileges(cas == CasEnCours::MadeUnreadable);
+            banc.valider();
         }
         QCOMPARE(boites, (QStringList{TitreApplication(), message}));
         QVERIFY(f.Jeu.PartieFinie);
@@ -484,20 +568,13 @@ private slots:
         QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.Jeu.PartieFinie);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         Banc decouvert(Heure, true, true, 1);
-        ecouter();
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());
         QVERIFY(f.ImagePlateauHaut->Picture().Image() != haut);
     }
 
 private:
-    // Takes the error box back from a fixture, which keeps its own.
-    void ecouter()
-    {
-        DefinirRapporteurErreurs([this](const QString &titre, const QString &texte) { boites << titre << texte; });
-    }
-
-    QStringList boites;
+    QStringList &boites = ApplicationEssai::Instance().boites;
 };
 
-QTEST_MAIN(TestMedias)
+CHROMACODE_ESSAI_MAIN(TestMedias)
 #include "tst_medias.moc"

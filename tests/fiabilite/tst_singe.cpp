@@ -69,18 +69,21 @@ private:
     void pas();
     void agir();
     void verifier(const char *quoi);
+    void suivreVerification();
     QPoint pointAuHasard();
     QPoint pointVise();
     void jouerLeCode();
     void cliquer(QPoint p, Qt::MouseButton bouton = Qt::LeftButton);
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
+    QEventLoop *boucle = nullptr;
     QRandomGenerator hasard;
     std::unique_ptr<Banc> banc;
     TForm1 *f = nullptr;
     QImage avecPions[NombreCouleurs]; // the clean board with a peg of one colour in every hole
     QImage couvert;                    // the upper board while the code is hidden
-    std::vector<int> verifications;    // the game of each check under way
+    int partieVerifiee = -1;           // the game of the check under way, once started
+    bool finieAvantVerification = false;
     int partie = 0;
     int restants = 0;
     int evenements = 0;
@@ -107,9 +110,9 @@ void TestSinge::singe()
     precedent = qInstallMessageHandler(Messages);
 
     TForm2 infos;
-    Form2 = &infos;
     banc = std::make_unique<Banc>(hasard.generate(), true, false, 1);
     f = banc->fenetre.get();
+    f->Form2 = &infos;
     QCOMPARE(banc->erreurs, QStringList{});
     for (int i = 0; i < NombreCouleurs; ++i) {
         TBitmap plein = f->PlateauBasVierge;
@@ -135,8 +138,16 @@ void TestSinge::singe()
     QElapsedTimer duree;
     duree.start();
     QTimer::singleShot(0, this, &TestSinge::pas);
-    // Everything runs from the timer chain; a failure stops it.
-    QTRY_VERIFY_WITH_TIMEOUT((restants <= 0 || echec) && !f->VerificationEnCours(), 240000);
+    // Everything runs from the timer chain, in a loop of the test's own that
+    // blocks on the queue between events (qWait would sleep 10 ms a turn);
+    // a failure stops it. Then a check still under way runs to its end.
+    QEventLoop attente;
+    boucle = &attente;
+    QTimer::singleShot(240000, &attente, [&] { attente.exit(1); });
+    QCOMPARE(attente.exec(), 0);
+    boucle = nullptr;
+    banc->temps.Derouler();
+    QVERIFY(!f->VerificationEnCours());
     verifier("end");
     qInfo("%d events in %lld ms: %d games, %d checks, %d wins, %d losses, %d closes held back, %d state checks",
           evenements, duree.elapsed(), partie, lancees, victoires, defaites, fermetures, controles);
@@ -147,21 +158,27 @@ void TestSinge::singe()
     banc.reset();
     f = nullptr;
     infos.close();
-    Form2 = nullptr;
 }
 
 void TestSinge::pas()
 {
-    if (restants <= 0 || echec)
+    if (restants <= 0 || echec) {
+        boucle->quit();
         return;
+    }
     --restants;
-    // The next event is due before this one runs, so that it also lands
-    // inside the pauses of a check this one may start.
-    QTimer::singleShot(int(hasard.bounded(7)), this, &TestSinge::pas);
+    suivreVerification();
+    // Events come 0 to 6 ms apart, and the board's clock moves on as much,
+    // so that they also land inside the pauses of a check.
+    const int ecart = int(hasard.bounded(7));
+    QTimer::singleShot(ecart, this, [this, ecart] {
+        banc->temps.Avancer(ecart);
+        pas();
+    });
     if (phase == Sauvage && evenements >= finPhase) {
         phase = ++phasesJoueur % 2 ? Perdre : Gagner;
         finPhase = evenements + 5000;
-    } else if (phase != Sauvage && ((f->Jeu.PartieFinie && verifications.empty()) || evenements >= finPhase)) {
+    } else if (phase != Sauvage && ((f->Jeu.PartieFinie && !f->VerificationEnCours()) || evenements >= finPhase)) {
         phase = Sauvage;
         finPhase = evenements + 400;
     }
@@ -290,24 +307,32 @@ bool TestSinge::eventFilter(QObject *objet, QEvent *evenement)
         evenement->ignore();
         return true;
     }
-    // A release that clicks "Valider" starts a check, which lasts as long as
-    // the button handles the release.
+    // A release that clicks "Valider" starts a check, which runs on from the
+    // event loop until it ends or a new game ends it.
     if (objet == f->BoutonOK && evenement->type() == QEvent::MouseButtonRelease) {
         auto *souris = static_cast<QMouseEvent *>(evenement);
         if (souris->button() == Qt::LeftButton && f->BoutonOK->isEnabled() && f->BoutonOK->isDown()
             && f->BoutonOK->rect().contains(souris->position().toPoint())) {
-            verifications.push_back(partie);
+            suivreVerification();
             ++lancees;
-            const bool finieAvant = f->Jeu.PartieFinie;
+            finieAvantVerification = f->Jeu.PartieFinie;
             static_cast<QObject *>(f->BoutonOK)->event(evenement);
-            if (verifications.back() == partie && !finieAvant && f->Jeu.PartieFinie)
-                ++(f->Jeu.Reponse == "2222" ? victoires : defaites);
-            verifications.pop_back();
-            verifier("after a check");
+            partieVerifiee = partie;
+            verifier("after \"Valider\"");
             return true;
         }
     }
     return false;
+}
+
+// Counts the outcome of a check that has ended in its own game.
+void TestSinge::suivreVerification()
+{
+    if (partieVerifiee < 0 || f->VerificationEnCours())
+        return;
+    if (partieVerifiee == partie && !finieAvantVerification && f->Jeu.PartieFinie)
+        ++(f->Jeu.Reponse == "2222" ? victoires : defaites);
+    partieVerifiee = -1;
 }
 
 void TestSinge::verifier(const char *quoi)
@@ -346,7 +371,7 @@ void TestSinge::verifier(const char *quoi)
         if (!MemeZone(bas, vierge, VersQt(g::RectangleRangee(r))))
             return faute(QStringLiteral("row %1 above the current row %2 is not clean").arg(r).arg(jeu.Rangee));
 
-    const bool enCours = std::find(verifications.begin(), verifications.end(), partie) != verifications.end();
+    const bool enCours = f->VerificationEnCours();
     const bool composition = !jeu.PartieFinie && !enCours;
     if (f->BoutonOK->isEnabled() != composition || f->BoutonEffacer->isEnabled() != composition)
         return faute(QStringLiteral("buttons %1/%2 while %3")
@@ -373,5 +398,5 @@ void TestSinge::verifier(const char *quoi)
         return faute(QStringLiteral("lower board on the screen differs from its bitmap"));
 }
 
-QTEST_MAIN(TestSinge)
+CHROMACODE_ESSAI_MAIN(TestSinge)
 #include "tst_singe.moc"

@@ -7,6 +7,7 @@ set -euo pipefail
 programme=$1
 suppressions=$2
 journal=${3:-$(mktemp --suffix=.valgrind.log)}
+version=${CHROMACODE_VERSION:?the project version, set by ctest}
 for outil in valgrind Xvfb xdotool; do
     command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
 done
@@ -34,7 +35,7 @@ pids+=($jeu)
 
 fenetre=""
 for _ in $(seq 600); do
-    fenetre=$(xdotool search --name '^Chromacode - Version 1.7$' 2>/dev/null | head -1 || true)
+    fenetre=$(xdotool search --name "^Chromacode - Version ${version//./\\.}\$" 2>/dev/null | head -1 || true)
     [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && break
     kill -0 $jeu 2>/dev/null || break
     fenetre=""

@@ -6,6 +6,7 @@
 #include "aproposweb.h"
 #include "centrage.h"
 #include "textes.h"
+#include "version.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -20,7 +21,7 @@ using namespace chromacode;
 
 namespace {
 
-const QString Titre = QStringLiteral("Chromacode - Version 1.7");
+const QString Titre = QStringLiteral("Chromacode - Version " CHROMACODE_VERSION);
 const QColor Bleu(0, 0, 255);
 const QColor Rouge(255, 0, 0);
 

@@ -7,6 +7,7 @@
 #   deb.sh BUILD_DIR HARDENED      (HARDENED: oui, or non for a build that is not)
 set -euo pipefail
 build=$1 durci=${2:-oui}
+version=${CHROMACODE_VERSION:?the project version, set by ctest}
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
 for outil in cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file; do
@@ -31,7 +32,7 @@ deb=${paquets[0]}
 
 champ() { dpkg-deb -f "$deb" "$1"; }
 [ "$(champ Package)" = chromacode ] || echec "Package: $(champ Package)"
-[ "$(champ Version)" = 1.7 ] || echec "Version: $(champ Version)"
+[ "$(champ Version)" = "$version" ] || echec "Version: $(champ Version)"
 [ "$(champ Section)" = games ] || echec "Section: $(champ Section)"
 depends=$(champ Depends)
 echo "Depends: $depends"
@@ -95,14 +96,14 @@ jeu=$!
 # The error box about a missing file would come before the board window.
 fenetre=""
 for _ in $(seq 60); do
-    fenetre=$(xdotool search --onlyvisible --name '^Chromacode - Version 1\.7$' 2>/dev/null | head -n 1) || true
+    fenetre=$(xdotool search --onlyvisible --name "^Chromacode - Version ${version//./\\.}\$" 2>/dev/null | head -n 1) || true
     [ -n "$fenetre" ] && break
     boite=$(xdotool search --name '^Chromacode$' 2>/dev/null | head -n 1) || true
     [ -z "$boite" ] || echec "an error box came up instead of the board: $(cat "$travail/jeu.log")"
     kill -0 "$jeu" 2>/dev/null || { jeu=""; echec "the game ended before its window appeared: $(cat "$travail/jeu.log")"; }
     sleep 0.5
 done
-[ -n "$fenetre" ] || echec "no window titled \"Chromacode - Version 1.7\" within 30 s: $(cat "$travail/jeu.log")"
+[ -n "$fenetre" ] || echec "no window titled \"Chromacode - Version $version\" within 30 s: $(cat "$travail/jeu.log")"
 
 # Docks group the window with its menu entry by its class, and take the icon
 # drawn for their size.

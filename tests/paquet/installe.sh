@@ -8,6 +8,7 @@
 #   installe.sh BUILD_DIR APP_ID PRIVATE_DIR LAUNCHER_DIR DATA_DIR
 set -euo pipefail
 build=$1 id=$2 prive=$3 bindir=$4 donnees=$5
+version=${CHROMACODE_VERSION:?the project version, set by ctest}
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
 for outil in desktop-file-validate appstreamcli file; do
@@ -89,6 +90,6 @@ done
 doc=$usr/share/doc/chromacode
 head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || echec "copyright file is not machine-readable"
-zcat "$doc/changelog.gz" | head -n 1 | grep -q '^chromacode (1\.7) ' || echec "changelog does not start with 1.7"
+[[ "$(zcat "$doc/changelog.gz" | head -n 1)" == "chromacode ($version) "* ]] || echec "changelog does not start with $version"
 [ -f "$doc/Lisez-moi.md" ] || echec "missing the read-me file"
 echo "installed tree checked"

@@ -1,0 +1,17 @@
+# Stops the build when a generated media file is missing or empty:
+#   cmake -DFICHIERS="a;b;..." -P VerifierMedias.cmake
+set(_manquants "")
+foreach(_fichier IN LISTS FICHIERS)
+    if(NOT EXISTS "${_fichier}")
+        list(APPEND _manquants "${_fichier} (missing)")
+    else()
+        file(SIZE "${_fichier}" _taille)
+        if(_taille EQUAL 0)
+            list(APPEND _manquants "${_fichier} (empty)")
+        endif()
+    endif()
+endforeach()
+if(_manquants)
+    list(JOIN _manquants "\n  " _liste)
+    message(FATAL_ERROR "The art and sound generators did not write every media file the game needs:\n  ${_liste}")
+endif()
