@@ -31,11 +31,8 @@ nettoyer() {
 trap nettoyer EXIT
 echec() { echo "screenshots: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 2560x2160x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
-[ -s "$travail/affichage" ] || echec "Xvfb did not start: $(cat "$travail/xvfb.log")"
-export DISPLAY=:$(cat "$travail/affichage")
+. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
+XvfbPrive "$travail" 2560x2160 || echec "no X server"
 
 attendre_fenetre() { # NAME_PATTERN
     for _ in $(seq 200); do

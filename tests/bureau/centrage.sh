@@ -22,11 +22,8 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
-[ -s "$travail/affichage" ] || echec "Xvfb did not start: $(cat "$travail/xvfb.log")"
-export DISPLAY=:$(cat "$travail/affichage")
+. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
+XvfbPrive "$travail" || echec "no X server"
 
 # The frame of window W as "left top width height", and its extents "l r t b".
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }

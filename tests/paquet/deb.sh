@@ -78,14 +78,8 @@ while read -r largeur hauteur nom; do
 done < <(sed -n 's|.*<image type="[a-z]*" width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>.*/captures/\([^<]*\)</image>|\1 \2 \3|p' "$meta")
 [ "$nommees" -eq 6 ] || echec "the AppStream data names $nommees screenshots, not 6"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$travail/affichage" ] && break
-    sleep 0.1
-done
-[ -s "$travail/affichage" ] || echec "Xvfb did not start: $(cat "$travail/xvfb.log")"
-export DISPLAY=:$(cat "$travail/affichage")
+. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
+XvfbPrive "$travail" || echec "no X server"
 
 # From a folder that holds nothing of the game, with only the system's libraries.
 cd "$travail"

@@ -21,11 +21,8 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>"$travail/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
-[ -s "$travail/affichage" ] || echec "Xvfb did not start: $(cat "$travail/xvfb.log")"
-export DISPLAY=:$(cat "$travail/affichage")
+. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
+XvfbPrive "$travail" || echec "no X server"
 
 # No server to reach, and an ALSA with no device even where the machine has one.
 mkdir -m 700 "$travail/run"
