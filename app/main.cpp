@@ -1,12 +1,16 @@
 // Chromacode: the program entry. Creates the board window, then the
-// information window, and runs the event loop until the board is closed.
+// information window once the board is painted, and runs the event loop
+// until the board is closed.
 #include "application.h"
 #include "aproposweb.h"
 #include "identite.h"
 #include "plateau.h"
+#include "premiereimage.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <memory>
 
 using namespace chromacode;
 
@@ -24,8 +28,15 @@ int main(int argc, char *argv[])
         application.installTranslator(&traduction);
 
     TForm1 fenetrePlateau;
-    TForm2 fenetreInfos;
-    fenetrePlateau.Form2 = &fenetreInfos;
+    // The information window is made once the board is on the screen, off the
+    // path to its first picture, or at once when it is asked for before that.
+    std::unique_ptr<TForm2> fenetreInfos;
+    fenetrePlateau.CreerForm2 = [&fenetreInfos] {
+        if (!fenetreInfos)
+            fenetreInfos = std::make_unique<TForm2>();
+        return fenetreInfos.get();
+    };
+    ApresPremiereImage(&fenetrePlateau, [&fenetrePlateau] { fenetrePlateau.Form2 = fenetrePlateau.CreerForm2(); });
 
     // A failure at start-up shows its box first; the board follows once it is closed.
     application.ApresBoites([&fenetrePlateau] { fenetrePlateau.show(); });

@@ -11,8 +11,9 @@
 #include "geometrie.h"
 #include "groupe.h"
 #include "menus.h"
-#include "polices.h"
 #include "minuterie.h"
+#include "polices.h"
+#include "premiereimage.h"
 #include "rectqt.h"
 #include "sons.h"
 #include "textes.h"
@@ -75,6 +76,9 @@ TForm1::TForm1(Environnement environnement)
         Timer = minuteriePropre_.get();
     }
     CreerDisposition();
+    // The icon at every size is for docks and task switchers, not for the
+    // window's first picture.
+    ApresPremiereImage(this, [this] { setWindowIcon(IconeFenetre()); });
     ClavierJeu = new Clavier(this);
     new AnnoncesPlateau(this);
     // A failure during creation is reported before the window shows; the
@@ -96,7 +100,6 @@ TForm1::~TForm1()
 void TForm1::CreerDisposition()
 {
     setWindowTitle(QStringLiteral("Chromacode"));
-    setWindowIcon(IconeFenetre());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(Police({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")}, 11));
@@ -514,16 +517,23 @@ void TForm1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+TForm2 *TForm1::Infos()
+{
+    if (!Form2 && CreerForm2)
+        Form2 = CreerForm2();
+    return Form2;
+}
+
 void TForm1::Commentjouer1Click()
 {
-    if (Form2)
-        Form2->Afficher(titre_, LignesRegles(), true);
+    if (TForm2 *infos = Infos())
+        infos->Afficher(titre_, LignesRegles(), true);
 }
 
 void TForm1::AproposdeChromacode1Click()
 {
-    if (Form2)
-        Form2->Afficher(titre_, LignesApropos(), false);
+    if (TForm2 *infos = Infos())
+        infos->Afficher(titre_, LignesApropos(), false);
 }
 
 } // namespace chromacode

@@ -68,6 +68,9 @@ public:
     Minuterie *Timer = nullptr;     // paces the check: the environment's, or one of Qt's
     // The information window the help commands fill; the program entry hands it in.
     QPointer<TForm2> Form2;
+    // Makes the information window when a help command needs it before the
+    // program entry has handed it in.
+    std::function<TForm2 *()> CreerForm2;
 
     // Handlers.
     void FormCreate();
@@ -136,6 +139,7 @@ private:
     bool SurTrouCourant(int x, int y) const;
     void DessinerPalette();
     void PoserArt(const struct ArtPlateau &art);
+    TForm2 *Infos();
     Sequence Verifier();         // the steps of "Valider"
     void FinVerification();
 

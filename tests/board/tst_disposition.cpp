@@ -18,6 +18,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <memory>
+
 using namespace chromacode;
 namespace g = chromacode::geometrie;
 
@@ -28,8 +30,8 @@ class TestDisposition : public QObject
 private slots:
     void initTestCase()
     {
-        traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QVERIFY(traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         QCoreApplication::installTranslator(&traduction);
     }
 
@@ -79,7 +81,8 @@ private slots:
         QCOMPARE(f.RepertoireMedias, banc.dossier.path() + "/Medias/");
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
         QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!f.windowIcon().isNull());
+        // The icon comes once the window's first picture is made.
+        QTRY_VERIFY(!f.windowIcon().isNull());
         // The lower board is clean and the cover hides the code slots.
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         TBitmap couvert(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
@@ -183,6 +186,29 @@ private slots:
         banc.sons.vider();
         QTest::keyClick(infos.AProposOk, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
+    }
+
+    // A help command that comes before the information window was handed in
+    // makes it at once, and only once.
+    void aideAvantLaFenetreDInformations()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        std::unique_ptr<TForm2> infos;
+        int creations = 0;
+        f.CreerForm2 = [&] {
+            ++creations;
+            infos = std::make_unique<TForm2>();
+            return infos.get();
+        };
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClick(&f, Qt::Key_F1);
+        QVERIFY(infos && infos->isVisible());
+        QCOMPARE(infos->Texte->document()->blockCount(), 17);
+        QTest::keyClick(&f, Qt::Key_F1, Qt::ShiftModifier);
+        QCOMPARE(infos->Texte->document()->blockCount(), 6);
+        QCOMPARE(creations, 1);
     }
 
     void palette()
