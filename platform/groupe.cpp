@@ -25,7 +25,7 @@ TRadioGroup::TRadioGroup(const QString &titre, const QStringList &elements, QWid
     constexpr int Pas = 16;
     for (int i = 0; i < elements.size(); ++i) {
         auto *bouton = new QRadioButton(elements[i], this);
-        bouton->setGeometry(8, Haut + Pas * i, 86, Pas);
+        bouton->setGeometry(7, Haut + Pas * i, 86, Pas);
         groupe_->addButton(bouton, i);
     }
     if (!elements.isEmpty())

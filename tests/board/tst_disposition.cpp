@@ -120,8 +120,10 @@ private slots:
             const QRect indicateur = bouton->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, bouton);
             QRect libelle = bouton->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, bouton);
             libelle.setWidth(bouton->fontMetrics().horizontalAdvance(bouton->text()));
+            const QRect focus = bouton->style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, bouton);
             zones << qMakePair(bouton->text() + " indicator", enPixels(indicateur.translated(coin)))
-                  << qMakePair(bouton->text() + " label", enPixels(libelle.translated(coin)));
+                  << qMakePair(bouton->text() + " label", enPixels(libelle.translated(coin)))
+                  << qMakePair(bouton->text() + " focus frame", enPixels(focus.translated(coin)));
             // Inside the frame, clear of its lines.
             QVERIFY2(QRect(lignes.left() + 1, lignes.top() + 1, lignes.width() - 2, lignes.height() - 2)
                          .contains(enPixels(bouton->geometry().intersected(indicateur.translated(coin) | libelle.translated(coin)))),
