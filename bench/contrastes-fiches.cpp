@@ -3,7 +3,8 @@
 // mean, the median (the body) and the brightest tenth (the highlight) of its
 // relative luminance against the empty key-peg hole it covers, on the bottom
 // and top rows (game rows 0 and 9), and against the violet code peg; also the
-// mean grey level (0..255) of the 16 x 16 area, peg drawn or not.
+// mean grey level (0..255) of the 16 x 16 area, peg drawn or not, and the
+// mean CIELAB colour of the two pegs.
 //
 //   contrastes-fiches [ART_DIR]
 #include "luminance.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -35,6 +37,31 @@ double Clarte(const QImage &plateau, const QImage &planche, QPoint fente, bool a
             somme += qGray(avecFiche && sprite != l::ClefPlanche ? sprite : plateau.pixel(fente.x() + x, fente.y() + y));
         }
     return somme / (256.0 * n * n);
+}
+
+// Lightness L*, chroma C* and hue angle of the mean CIELAB colour (D65) of a sprite's pixels.
+struct Teinte {
+    double l, c, h;
+};
+Teinte TeinteMoyenne(const QImage &image, QPoint origine, const QList<QPoint> &points)
+{
+    double somme[3] = {0, 0, 0};
+    for (const QPoint &p : points) {
+        const QRgb c = image.pixel(origine + p);
+        const double r = l::Lineaire(qRed(c)), v = l::Lineaire(qGreen(c)), b = l::Lineaire(qBlue(c));
+        const double xyz[3] = {(0.4124564 * r + 0.3575761 * v + 0.1804375 * b) / 0.95047,
+                               0.2126729 * r + 0.7151522 * v + 0.0721750 * b,
+                               (0.0193339 * r + 0.1191920 * v + 0.9503041 * b) / 1.08883};
+        double f[3];
+        for (int i = 0; i < 3; ++i)
+            f[i] = xyz[i] > 216.0 / 24389 ? std::cbrt(xyz[i]) : (24389.0 / 27 * xyz[i] + 16) / 116;
+        somme[0] += 116 * f[1] - 16;
+        somme[1] += 500 * (f[0] - f[1]);
+        somme[2] += 200 * (f[1] - f[2]);
+    }
+    const double n = points.size(), a = somme[1] / n, b = somme[2] / n;
+    double h = std::atan2(b, a) * 180 / 3.14159265358979323846;
+    return {somme[0] / n, std::hypot(a, b), h < 0 ? h + 360 : h};
 }
 
 } // namespace
@@ -74,8 +101,11 @@ int main(int argc, char *argv[])
         const QList<QPoint> pion = l::Dessines(planche, violet);
         const double vm = l::Moyenne(planche, violet.topLeft(), pion), vd = l::Mediane(planche, violet.topLeft(), pion),
                      ve = l::Eclat(planche, violet.topLeft(), pion);
-        std::printf("  %-28s %.4f (%5.2f)        %.4f (%5.2f)        %.4f (%5.2f)\n\n", "violet code peg", vm,
+        std::printf("  %-28s %.4f (%5.2f)        %.4f (%5.2f)        %.4f (%5.2f)\n", "violet code peg", vm,
                     l::Rapport(moyenne, vm), vd, l::Rapport(mediane, vd), ve, l::Rapport(eclat, ve));
+        const Teinte tf = TeinteMoyenne(planche, o, fiche), tv = TeinteMoyenne(planche, violet.topLeft(), pion);
+        std::printf("  mean CIELAB colour: black key peg L* %.1f C* %.1f hue %.0f; violet code peg L* %.1f C* %.1f hue %.0f\n\n",
+                    tf.l, tf.c, tf.h, tv.l, tv.c, tv.h);
     }
     return 0;
 }
