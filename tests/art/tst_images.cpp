@@ -2,6 +2,7 @@
 // rules of key-colour transparency.
 
 #include "geometrie.h"
+#include "luminance.h"
 
 #include <QFile>
 #include <QImage>
@@ -110,6 +111,8 @@ private slots:
     void pionsDeMemeContour();
     void fichesSansRecouvrement_data() { echelles(); }
     void fichesSansRecouvrement();
+    void ficheNoireSeDetache_data() { echelles(); }
+    void ficheNoireSeDetache();
     void carreRouge_data() { echelles(); }
     void carreRouge();
     void coinsDuCapot_data() { echelles(); }
@@ -241,6 +244,30 @@ void TestImages::fichesSansRecouvrement()
             QVERIFY2(rangee.pixel(o + p) == planche.pixel(sources[k].topLeft() + p),
                      qPrintable(QStringLiteral("key peg %1 is covered at %2, %3").arg(k).arg(p.x()).arg(p.y())));
     }
+}
+
+// On every row the black key peg stays black, darker in its body than the
+// empty hole and the wood it covers, while its highlight is lighter than the
+// lightest of that wood: it reads as a peg, not as a hole.
+void TestImages::ficheNoireSeDetache()
+{
+    namespace l = chromacode::luminance;
+    QFETCH(int, n);
+    const QImage planche = image("planche", n), plateau = image("plateau-bas", n);
+    const QRect source = l::SourceFicheNoire(n);
+    const QList<QPoint> fiche = l::Dessines(planche, source);
+    const double corps = l::Mediane(planche, source.topLeft(), fiche);
+    const double eclat = l::Eclat(planche, source.topLeft(), fiche);
+    for (int r = 0; r < 10; ++r)
+        for (int k = 1; k <= 4; ++k) {
+            const QPoint fente = l::Fente(k, r, n);
+            const double trou = l::Mediane(plateau, fente, fiche), bois = l::Eclat(plateau, fente, fiche);
+            const QString ou = QStringLiteral("row %1, slot %2: ").arg(r).arg(k);
+            QVERIFY2(l::Rapport(corps, trou) <= 0.75,
+                     qPrintable(ou + QStringLiteral("body %1 against %2").arg(corps).arg(trou)));
+            QVERIFY2(l::Rapport(eclat, bois) >= 1.3,
+                     qPrintable(ou + QStringLiteral("highlight %1 against %2").arg(eclat).arg(bois)));
+        }
 }
 
 void TestImages::carreRouge()

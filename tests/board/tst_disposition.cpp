@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -60,6 +61,79 @@ private slots:
             {"Compteur", f.Compteur}, {"CarreRouge", f.CarreRouge}, {"ImagePions", f.ImagePions},
             {"BoutonOK", f.BoutonOK}, {"Niveau", f.Niveau}, {"BoutonEffacer", f.BoutonEffacer}};
         QCOMPARE(controles.value(nom)->geometry(), place);
+    }
+
+    // The level selector's frame crosses neither its title nor an item's
+    // indicator or label, with a pixel to spare, and holds the three items, at
+    // whatever density the screen has (run again with QT_SCALE_FACTOR).
+    void niveauDessine()
+    {
+        Banc banc;
+        TRadioGroup &niveau = *banc.fenetre->Niveau;
+        const QColor fond = niveau.palette().color(QPalette::Window);
+        for (int i = 0; i < 3; ++i)
+            niveau.Element(i)->hide();
+        const QImage avecTitre = niveau.grab().toImage();
+        // The frame alone: the title written in no colour.
+        const QPalette palette = niveau.palette();
+        QPalette sansTitre = palette;
+        sansTitre.setColor(QPalette::WindowText, Qt::transparent);
+        niveau.setPalette(sansTitre);
+        const QImage cadre = niveau.grab().toImage();
+        niveau.setPalette(palette);
+        for (int i = 0; i < 3; ++i)
+            niveau.Element(i)->show();
+        QCOMPARE(cadre.size(), (niveau.size() * niveau.devicePixelRatioF()));
+
+        // The frame's lines: neither the window's colour nor that of the frame's inside.
+        const QColor dedans = cadre.pixelColor(cadre.width() / 2, cadre.height() / 2);
+        const auto ligne = [&](int x, int y) {
+            const QColor c = cadre.pixelColor(x, y);
+            return c != fond && c != dedans;
+        };
+        QRect lignes, encre;
+        for (int y = 0; y < cadre.height(); ++y)
+            for (int x = 0; x < cadre.width(); ++x) {
+                if (ligne(x, y))
+                    lignes |= QRect(x, y, 1, 1);
+                if (avecTitre.pixel(x, y) != cadre.pixel(x, y))
+                    encre |= QRect(x, y, 1, 1);
+            }
+        QVERIFY2(!encre.isEmpty(), "no title");
+        // The top line runs through the title, with the frame on both sides of it.
+        const qreal f = niveau.devicePixelRatioF();
+        QVERIFY(lignes.top() > encre.top() && lignes.top() < encre.bottom());
+        QVERIFY(lignes.left() < encre.left() && lignes.right() > encre.right());
+        QVERIFY(lignes.bottom() >= cadre.height() - f);
+
+        // What the frame must keep clear of, in device pixels, a logical pixel around each.
+        const auto enPixels = [f](const QRect &r) {
+            return QRectF(r.x() * f, r.y() * f, r.width() * f, r.height() * f).adjusted(-f, -f, f, f).toAlignedRect();
+        };
+        QList<QPair<QString, QRect>> zones{{"title", encre.adjusted(-f, -f, f, f)}};
+        for (int i = 0; i < 3; ++i) {
+            const QRadioButton *bouton = niveau.Element(i);
+            QStyleOptionButton option;
+            option.initFrom(bouton);
+            option.text = bouton->text();
+            const QPoint coin = bouton->geometry().topLeft();
+            const QRect indicateur = bouton->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, bouton);
+            QRect libelle = bouton->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, bouton);
+            libelle.setWidth(bouton->fontMetrics().horizontalAdvance(bouton->text()));
+            const QRect focus = bouton->style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, bouton);
+            zones << qMakePair(bouton->text() + " indicator", enPixels(indicateur.translated(coin)))
+                  << qMakePair(bouton->text() + " label", enPixels(libelle.translated(coin)))
+                  << qMakePair(bouton->text() + " focus frame", enPixels(focus.translated(coin)));
+            // Inside the frame, clear of its lines.
+            QVERIFY2(QRect(lignes.left() + 1, lignes.top() + 1, lignes.width() - 2, lignes.height() - 2)
+                         .contains(enPixels(bouton->geometry().intersected(indicateur.translated(coin) | libelle.translated(coin)))),
+                     qPrintable(bouton->text()));
+        }
+        for (const auto &[nom, zone] : zones)
+            for (int y = zone.top(); y <= zone.bottom(); ++y)
+                for (int x = zone.left(); x <= zone.right(); ++x)
+                    if (cadre.rect().contains(x, y) && ligne(x, y))
+                        QFAIL(qPrintable(QStringLiteral("a frame line crosses the %1 at %2, %3").arg(nom).arg(x).arg(y)));
     }
 
     void etatApresDemarrage()

@@ -85,15 +85,13 @@ Couleur boule(int i, double x, double y)
 Couleur bordBoule(int i) { return fois(TeintesPions[i].sombre, 0.7); }
 constexpr Couleur OmbrePortee{22, 12, 8};
 
-// Key peg seen from above: a flat ring around a shallow hollow.
-Couleur fiche(bool noire, double x, double y)
+// The white key peg seen from above: a flat ring around a shallow hollow.
+Couleur ficheBlanche(double x, double y)
 {
     const double dx = (x - Fiche.cx) / Fiche.r, dy = (y - Fiche.cy) / Fiche.r;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double creux = 0.42;
-    Couleur base = noire ? Couleur{17, 14, 20} : Couleur{246, 246, 250};
-    const Couleur ombre = noire ? Couleur{6, 4, 8} : Couleur{130, 130, 140};
-    const Couleur lumiere = noire ? Couleur{84, 58, 112} : Couleur{255, 255, 255};
+    const Couleur ombre{130, 130, 140}, lumiere{255, 255, 255};
     // How much the surface faces the light: the rounded outer edge and the
     // inner wall of the hollow face opposite ways.
     double pente = 0;
@@ -101,22 +99,50 @@ Couleur fiche(bool noire, double x, double y)
         pente = -(dx + dy) / std::max(d, 1e-6) * (d - 0.72) / 0.28;
     else if (d < creux + 0.12 && d > creux - 0.12)
         pente = (dx + dy) / std::max(d, 1e-6) * (1 - std::abs(d - creux) / 0.12);
-    Couleur c = base;
-    if (d < creux)
-        c = noire ? Couleur{14, 10, 18} : Couleur{168, 168, 178};
+    Couleur c = d < creux ? Couleur{168, 168, 178} : Couleur{246, 246, 250};
     if (pente > 0)
         c = melange(c, lumiere, std::min(1.0, pente * 0.8));
     else
         c = melange(c, ombre, std::min(1.0, -pente * 0.9));
-    if (noire) {
-        // Faint violet glints on the black.
-        const double a = alea(int(std::floor(x * 1.5)), int(std::floor(y * 1.5)), 47);
-        if (a < 0.12 && d > creux)
-            c = melange(c, Couleur{77, 30, 110}, 0.6);
-    }
     // A soft shine on the upper left of the ring.
     const double brillance = std::max(0.0, 1 - std::hypot(dx + 0.45, dy + 0.45) / 0.35);
     return melange(c, lumiere, 0.7 * brillance * brillance);
+}
+
+// The black key peg seen from above: a glossy ring of rounded section around a
+// shallow hollow, lit as the balls are, so its rim and highlight catch the light.
+Couleur ficheNoire(double x, double y)
+{
+    const double dx = (x - Fiche.cx) / Fiche.r, dy = (y - Fiche.cy) / Fiche.r;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    constexpr double creux = 0.40;
+    constexpr double lx = -0.45, ly = -0.55, lz = 0.70;
+    const double ux = d > 1e-6 ? dx / d : 0, uy = d > 1e-6 ? dy / d : 0;
+    // Normal of the surface: flat in the hollow, round across the ring.
+    double nr = 0, nz = 1;
+    if (d >= creux) {
+        nr = std::clamp(2 * (d - creux) / (1 - creux) - 1, -1.0, 1.0) * 0.92;
+        nz = std::sqrt(1 - nr * nr);
+    }
+    const double nx = nr * ux, ny = nr * uy;
+    const double diffus = std::max(0.0, nx * lx + ny * ly + nz * lz);
+    Couleur c = d < creux ? melange(Couleur{5, 4, 7}, Couleur{20, 17, 25}, diffus)
+                          : melange(Couleur{4, 3, 6}, Couleur{28, 25, 34}, diffus * diffus);
+    if (d >= creux) {
+        // Faint violet glints in the black of the ring.
+        const double a = alea(int(std::floor(x * 1.5)), int(std::floor(y * 1.5)), 47);
+        if (a < 0.12)
+            c = melange(c, Couleur{77, 30, 110}, 0.45);
+    }
+    // The rim of the ring catches the light all round, most on the lit side.
+    const double bord = std::clamp((d - 0.80) / 0.2, 0.0, 1.0) * (1 - std::abs(d - 0.92) / 0.12);
+    const double face = std::max(0.0, -(ux * 0.6 + uy * 0.7));
+    c = melange(c, Couleur{190, 186, 212}, std::clamp(bord, 0.0, 1.0) * (0.12 + 0.7 * face));
+    // Glossy highlight on the ring: a sharp spot and a soft sheen around it.
+    const double hx = lx, hy = ly, hz = lz + 1.0, hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+    const double ndoth = std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn);
+    const double reflet = d < creux ? 0.0 : 1.2 * std::pow(ndoth, 30) + 0.12 * std::pow(ndoth, 6);
+    return melange(c, Couleur{240, 236, 255}, std::min(1.0, reflet));
 }
 
 Couleur bordFiche(bool noire) { return noire ? Couleur{4, 3, 6} : Couleur{96, 96, 106}; }
@@ -158,7 +184,9 @@ QImage dessinerPlanche(int n)
     for (bool noire : {false, true}) {
         const auto src = noire ? g::SourceFicheNoire : g::SourceFicheBlanche;
         sprite(image, src.x, src.y, g::TailleFiche, n, dansFiche, [noire](double x, double y) {
-            return Fiche.contient(x, y) ? fiche(noire, x, y) : bordFiche(noire);
+            if (!Fiche.contient(x, y))
+                return bordFiche(noire);
+            return noire ? ficheNoire(x, y) : ficheBlanche(x, y);
         });
     }
     return image;
