@@ -104,18 +104,21 @@ PartieLimitee() {
         clic 297 $((354 + 28 * 2 + 14))              # red in the palette
         clic $((4 + 105 + 12)) $((80 + 378 + 12))     # first hole of the first row
         clic $((317 + 32)) $((496 + 12))              # Valider
-        sleep 1
-        if [ -n "${PULSE_SERVER:-}" ] && pactl list clients 2>/dev/null | grep -q "application.process.id = \"$jeu\""; then
-            son=oui
-        fi
-        sleep 2
+        # The check plays its cues over about three seconds.
+        for _ in $(seq 10); do
+            if [ -n "${PULSE_SERVER:-}" ] && [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
+                son=oui
+            fi
+            sleep 0.3
+        done
         xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
         xdotool key --window "$fenetre" ctrl+n 2>/dev/null || true
         sleep 1.5
         # An error box: its caption is the program's bare title.
         boite=$(xdotool search --pid "$jeu" --name '^Chromacode$' 2>/dev/null | while read -r w; do
-            xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && echo oui; done | head -1)
-        [ -n "${CAPTURE:-}" ] && import -window root "$CAPTURE" 2>/dev/null
+            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
+                && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+        if [ -n "${CAPTURE:-}" ]; then import -window root "$CAPTURE" 2>/dev/null || true; fi
         xdotool key --window "$fenetre" ctrl+q 2>/dev/null || true
         for _ in $(seq 100); do [ -s "$t/code" ] && break; sleep 0.1; done
         if [ -s "$t/code" ]; then
