@@ -41,7 +41,7 @@ for cible in "${cibles[@]}"; do
     # The seeds and the cases found earlier are read; new inputs go to the work corpus.
     code=0
     "$dossier/fuzz/fuzz_$cible" -max_total_time="$secondes" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-        -timeout=10 -print_final_stats=1 -artifact_prefix="$travail/trouvailles/" \
+        -timeout=10 -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$travail/trouvailles/" \
         "$travail/corpus" "$dossier/fuzz/semences/$cible" "$trouves" >"$travail/journal" 2>&1 || code=$?
     executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$travail/journal")
     vitesse=$(awk '/stat::average_exec_per_sec/ {print $2}' "$travail/journal")
