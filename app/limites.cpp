@@ -26,6 +26,24 @@ void RienAFaire(int) {}
 
 } // namespace
 
+bool PreparerAdresses(long *kio)
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_AS, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY) {
+        *kio = -1;
+        return true;
+    }
+    constexpr rlim_t Minimum = rlim_t(AdressesMinimalesKio) * 1024;
+    if (limite.rlim_cur < Minimum && limite.rlim_max > limite.rlim_cur) {
+        rlimit voulue = limite;
+        voulue.rlim_cur = limite.rlim_max;
+        if (setrlimit(RLIMIT_AS, &voulue) == 0)
+            limite = voulue;
+    }
+    *kio = limite.rlim_cur == RLIM_INFINITY ? -1 : long(limite.rlim_cur / 1024);
+    return limite.rlim_cur >= Minimum;
+}
+
 bool PreparerPile(long *kio)
 {
     rlimit limite{};

@@ -20,6 +20,14 @@ inline constexpr long PileVoulueKio = 8192;
 // false when what is left is under PileMinimaleKio, given in `kio`.
 bool PreparerPile(long *kio);
 
+// The address space: under 130 MiB the game's pictures fail to allocate and
+// it crashed or froze; the soft limit is raised to the hard one when lower.
+inline constexpr long AdressesMinimalesKio = 160 * 1024;
+
+// Raises the soft address-space limit to the hard one when it is under
+// AdressesMinimalesKio; false when it stays under, given in `kio`.
+bool PreparerAdresses(long *kio);
+
 enum class Sonorite { Avec, Sans, Impossible };
 
 // Raises the soft limit of open descriptors toward the hard one, then tells

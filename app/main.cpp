@@ -66,6 +66,14 @@ int main(int argc, char *argv[])
 {
     IgnorerTubesFermes();
     LimiterArenes();
+    long adresses = 0;
+    if (!PreparerAdresses(&adresses)) {
+        std::fprintf(stderr,
+                     "Chromacode : mémoire adressable trop petite (%ld Kio, il en faut %ld).\n"
+                     "Relevez la limite (ulimit -v) puis relancez le jeu.\n",
+                     adresses, AdressesMinimalesKio);
+        return 1;
+    }
     long pile = 0;
     if (!PreparerPile(&pile)) {
         std::fprintf(stderr,

@@ -16,6 +16,7 @@ ServeursPrives "$travail" son
 
 # name | shell commands before the game | how its output ends | outcome | exit code | sound (empty: either) | stderr begins with
 cas=(
+    "address space 100 MB|ulimit -v 102400||sortie|1||Chromacode : mémoire adressable trop petite"
     "address space 350 MB|ulimit -v 358400||joue|0|||"
     "address space 250 MB|ulimit -v 256000||joue|0|||"
     "stdout and stderr closed, Qt warns|unset XDG_RUNTIME_DIR|fermee|joue|0||"
