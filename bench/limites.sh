@@ -28,19 +28,23 @@ valeurs() {
 }
 nom() { case $1 in v) echo "address space (KiB)" ;; n) echo "descriptors" ;; s) echo "stack (KiB)" ;; esac; }
 
-printf '%-22s %-10s %-6s | %-7s %-5s %-4s %-4s %s\n' limit value sound outcome code fds s "first line on stderr"
+# server: a sound server runs; heard: the game was its client during the check;
+# fds: most descriptors open at once; s: seconds to the end.
+printf '%-22s %-10s %-6s | %-7s %-5s %-5s %-4s %-4s %s\n' limit value server outcome code heard fds s "first line on stderr"
 for avecSon in non oui; do
     mkdir -p "$travail/$avecSon"
     if [ $avecSon = oui ]; then ServeursPrives "$travail/$avecSon" son; else ServeursPrives "$travail/$avecSon"; fi
     for sorte in ${sortes[*]}; do
         for valeur in $(valeurs "$sorte"); do
             PartieLimitee "$programme" "ulimit -$sorte $valeur"
-            printf '%-22s %-10s %-6s | %-7s %-5s %-4s %-4s %s\n' "$(nom "$sorte")" "$valeur" "$avecSon" \
-                "$issue" "${code:--}" "$pic" "$duree" "${erreur:0:70}"
+            printf '%-22s %-10s %-6s | %-7s %-5s %-5s %-4s %-4s %s\n' "$(nom "$sorte")" "$valeur" "$avecSon" \
+                "$issue" "${code:--}" "$son" "$pic" "$duree" "${erreur:0:70}"
         done
     done
-    PartieLimitee "$programme" "" fermee
-    printf '%-22s %-10s %-6s | %-7s %-5s %-4s %-4s %s\n' "closed stdout+stderr" "-" "$avecSon" "$issue" "${code:--}" "$pic" "$duree" ""
+    # Qt warns when it has no runtime folder: something to write on the closed pipe.
+    PartieLimitee "$programme" "unset XDG_RUNTIME_DIR" fermee
+    printf '%-22s %-10s %-6s | %-7s %-5s %-5s %-4s %-4s %s\n' "closed stdout+stderr" "-" "$avecSon" \
+        "$issue" "${code:--}" "$son" "$pic" "$duree" ""
     ArreterServeursPrives
     unset PULSE_SERVER
 done
