@@ -21,10 +21,10 @@ cas=(
     "address space 250 MB|ulimit -v 256000||joue|0|||"
     "stdout and stderr closed, Qt warns|unset XDG_RUNTIME_DIR|fermee|joue|0||"
     "stack 64 KiB|ulimit -s 64||sortie|1||Chromacode : pile trop petite"
-    "stack 128 KiB|ulimit -s 128||joue|0||"
+    "stack 128 KiB|ulimit -s 128||joue|0|oui|"
     "descriptors 10|ulimit -n 10||sortie|1||Chromacode : trop peu de fichiers"
     "descriptors 20, sound off|ulimit -n 20||joue|0|non|"
-    "descriptors 40|ulimit -n 40||joue|0||"
+    "descriptors 40, sound on|ulimit -n 40||joue|0|oui|"
 )
 echecs=0
 for ligne in "${cas[@]}"; do

@@ -11,7 +11,7 @@
 #                  there 10 s after Ctrl+Q)
 #         code     its exit status (or empty when it froze)
 #         boite    oui when an error box was open after the new game
-#         son      oui when it was a client of the sound server during the check
+#         son      oui when it was a client of the sound server while it played
 #         pic      the most descriptors it held open at once (sampled)
 #         erreur   the first line of what it wrote on standard error
 #         duree    seconds from the start to its end (or to the freeze)
@@ -63,6 +63,13 @@ SuivreDescripteurs() {
     done
 }
 
+# Whether the game is a client of the sound server now.
+ecouter() {
+    if [ -n "${PULSE_SERVER:-}" ] && [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
+        son=oui
+    fi
+}
+
 PartieLimitee() {
     local programme=$1 limites=$2 mode=${3:-} t
     t=$(mktemp -d)
@@ -99,16 +106,15 @@ PartieLimitee() {
         local hauteur menu
         hauteur=$(xwininfo -id "$fenetre" | awk '/Height:/ {print $2}')
         menu=$((hauteur - 527))
-        clic() { xdotool mousemove --window "$fenetre" "$1" "$(($2 + menu))" click 1 2>/dev/null || true; sleep 0.3; }
+        clic() { xdotool mousemove --window "$fenetre" "$1" "$(($2 + menu))" click 1 2>/dev/null || true; sleep 0.3; ecouter; }
+        ecouter
         sleep 0.5
         clic 297 $((354 + 28 * 2 + 14))              # red in the palette
         clic $((4 + 105 + 12)) $((80 + 378 + 12))     # first hole of the first row
         clic $((317 + 32)) $((496 + 12))              # Valider
         # The check plays its cues over about three seconds.
         for _ in $(seq 10); do
-            if [ -n "${PULSE_SERVER:-}" ] && [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
-                son=oui
-            fi
+            ecouter
             sleep 0.3
         done
         xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
