@@ -4,7 +4,9 @@ namespace chromacode {
 
 // The descriptors a whole game (start, a check, a new game, the boxes) opens
 // beyond those already open when it starts: the board and its windows alone,
-// and with the sound device as well. bench/limites.sh measures them.
+// and with the sound device as well. bench/limites.sh measures a game: at
+// most 9 open without sound and 19 with it, 3 of them inherited; the
+// information window adds 4. Each threshold keeps a margin over that.
 inline constexpr int DescripteursJeu = 12;
 inline constexpr int DescripteursSon = 24;
 // How far the soft limit is raised, when the hard one allows: past 1024,
