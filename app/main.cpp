@@ -4,17 +4,30 @@
 #include "application.h"
 #include "aproposweb.h"
 #include "identite.h"
+#include "limites.h"
 #include "plateau.h"
 #include "premiereimage.h"
+#include "sons.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
+#include <new>
 
 using namespace chromacode;
 
-int main(int argc, char *argv[])
+namespace {
+
+// Plays nothing: the board's player when descriptors are too few for sound.
+class LecteurMuet : public LecteurSons
+{
+public:
+    void Jouer(const QString &) override {}
+};
+
+int Jouer(int argc, char *argv[], Sonorite sonorite)
 {
     TApplication application(argc, argv);
     DeclarerIdentite();
@@ -27,7 +40,11 @@ int main(int argc, char *argv[])
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&traduction);
 
-    TForm1 fenetrePlateau;
+    LecteurMuet muet;
+    Environnement environnement;
+    if (sonorite == Sonorite::Sans)
+        environnement.sons = &muet;
+    TForm1 fenetrePlateau(environnement);
     // The information window is made once the board is on the screen, off the
     // path to its first picture, or at once when it is asked for before that.
     std::unique_ptr<TForm2> fenetreInfos;
@@ -41,4 +58,44 @@ int main(int argc, char *argv[])
     // A failure at start-up shows its box first; the board follows once it is closed.
     application.ApresBoites([&fenetrePlateau] { fenetrePlateau.show(); });
     return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    IgnorerTubesFermes();
+    LimiterArenes();
+    long adresses = 0;
+    if (!PreparerAdresses(&adresses)) {
+        std::fprintf(stderr,
+                     "Chromacode : mémoire adressable trop petite (%ld Kio, il en faut %ld).\n"
+                     "Relevez la limite (ulimit -v) puis relancez le jeu.\n",
+                     adresses, AdressesMinimalesKio);
+        return 1;
+    }
+    long pile = 0;
+    if (!PreparerPile(&pile)) {
+        std::fprintf(stderr,
+                     "Chromacode : pile trop petite (%ld Kio, il en faut %ld).\n"
+                     "Relevez la limite (ulimit -s) puis relancez le jeu.\n",
+                     pile, PileMinimaleKio);
+        return 1;
+    }
+    int libres = 0, besoin = 0;
+    const Sonorite sonorite = PreparerDescripteurs(&libres, &besoin);
+    if (sonorite == Sonorite::Impossible) {
+        std::fprintf(stderr,
+                     "Chromacode : trop peu de fichiers ouverts permis (%d libres, il en faut %d).\n"
+                     "Relevez la limite (ulimit -n) puis relancez le jeu.\n",
+                     libres, besoin);
+        return 1;
+    }
+    // Memory running out outside every handler: nothing to go on with.
+    try {
+        return Jouer(argc, argv, sonorite);
+    } catch (const std::bad_alloc &) {
+        std::fputs("Chromacode : mémoire insuffisante.\n", stderr);
+        return 1;
+    }
 }

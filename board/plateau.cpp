@@ -83,11 +83,7 @@ TForm1::TForm1(Environnement environnement)
     new AnnoncesPlateau(this);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
-    try {
-        FormCreate();
-    } catch (const EErreur &erreur) {
-        SignalerErreur(erreur);
-    }
+    Proteger([this] { FormCreate(); });
 }
 
 TForm1::~TForm1()

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <unistd.h>
+
 #include <utility>
 
 namespace chromacode {
@@ -19,12 +21,9 @@ TApplication::~TApplication()
 
 bool TApplication::notify(QObject *receveur, QEvent *evenement)
 {
-    try {
-        return QApplication::notify(receveur, evenement);
-    } catch (const EErreur &erreur) {
-        HandleException(erreur);
-        return true;
-    }
+    bool traite = true;
+    Proteger([&] { traite = QApplication::notify(receveur, evenement); });
+    return traite;
 }
 
 void TApplication::HandleException(const EErreur &erreur)
@@ -65,6 +64,16 @@ void SignalerErreur(const EErreur &erreur)
         application->HandleException(erreur);
     else
         qCritical("%s", qPrintable(TexteBoiteErreur(erreur.Message())));
+}
+
+void SignalerManqueMemoire() noexcept
+{
+    try {
+        SignalerErreur(EErreur(MessageMemoireInsuffisante()));
+    } catch (...) {
+        static const char texte[] = "Mémoire insuffisante.\n";
+        [[maybe_unused]] const ssize_t ecrit = write(STDERR_FILENO, texte, sizeof texte - 1);
+    }
 }
 
 } // namespace chromacode

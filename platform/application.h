@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <new>
 #include <vector>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,28 @@ private:
 // written to the log.
 void SignalerErreur(const EErreur &erreur);
 
+// Reports memory running out as the failure of the handler it stopped;
+// when even the box cannot be made, the message goes to standard error.
+void SignalerManqueMemoire() noexcept;
+
+// Runs `action`, reporting a failure it lets through (EErreur, or memory
+// running out) with the error box; the rest of `action` is then abandoned.
+template <typename F>
+void Proteger(F &&action)
+{
+    try {
+        action();
+    } catch (const EErreur &erreur) {
+        try {
+            SignalerErreur(erreur);
+        } catch (const std::bad_alloc &) {
+            SignalerManqueMemoire();
+        }
+    } catch (const std::bad_alloc &) {
+        SignalerManqueMemoire();
+    }
+}
+
 // Wraps a handler for a connection: Qt Widgets is built without unwinding
 // cleanups, so a failure must not cross a signal emitted by a widget; it is
 // reported here, as notify reports the rest.
@@ -58,15 +81,13 @@ template <typename F>
 auto Gestionnaire(F gestionnaire)
 {
     return [gestionnaire = std::move(gestionnaire)](auto &&...arguments) {
-        try {
+        Proteger([&] {
             // Like a plain connection, a handler may take fewer arguments than the signal gives.
             if constexpr (std::is_invocable_v<const F &, decltype(arguments)...>)
                 gestionnaire(std::forward<decltype(arguments)>(arguments)...);
             else
                 gestionnaire();
-        } catch (const EErreur &erreur) {
-            SignalerErreur(erreur);
-        }
+        });
     };
 }
 

@@ -1,75 +1,13 @@
 #include "bitmap.h"
 
 #include "erreur.h"
+#include "lecturebmp.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
-
-#include <limits>
 
 namespace chromacode {
 
 namespace {
-
-// Larger files are no picture of a board; refusing them keeps memory bounded.
-constexpr qint64 TailleFichierMax = 64 * 1024 * 1024;
-
-qint32 Entier(const QByteArray &octets, int position, int taille)
-{
-    qint32 valeur = 0;
-    for (int i = taille - 1; i >= 0; --i)
-        valeur = qint32(quint32(valeur) << 8 | quint8(octets[position + i]));
-    return taille == 2 ? qint16(valeur) : valeur;
-}
-
-// Checks the headers of a BMP before decoding it: its size when one is
-// expected, and for an uncompressed picture that every row lies in the file.
-// A cut file would otherwise decode as a picture with its last rows missing.
-bool EnteteBmpValide(const QByteArray &octets, QSize tailleAttendue)
-{
-    constexpr int TailleEntetes = 14 + 40;
-    if (octets.size() < TailleEntetes || !octets.startsWith("BM"))
-        return false;
-    const qint64 debutPixels = quint32(Entier(octets, 10, 4));
-    const qint32 largeur = Entier(octets, 18, 4);
-    const qint32 hauteur = Entier(octets, 22, 4);
-    const int bits = Entier(octets, 28, 2);
-    const qint32 compression = Entier(octets, 30, 4);
-    if (largeur <= 0 || hauteur == 0 || hauteur == std::numeric_limits<qint32>::min())
-        return false;
-    if (tailleAttendue.isValid() && QSize(largeur, qAbs(hauteur)) != tailleAttendue)
-        return false;
-    constexpr qint32 SansCompression = 0, Masques = 3;
-    if (compression == SansCompression || compression == Masques) {
-        const qint64 pas = (qint64(largeur) * bits + 31) / 32 * 4;
-        if (debutPixels + pas * qAbs(qint64(hauteur)) > octets.size())
-            return false;
-    }
-    return true;
-}
-
-QImage LireBmp(const QString &chemin, QSize tailleAttendue, bool *ouvert)
-{
-    *ouvert = false;
-    QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
-        return {};
-    *ouvert = true;
-    if (fichier.size() > TailleFichierMax)
-        return {};
-    // Never more than the cap, whatever size the file claimed.
-    QByteArray octets = fichier.read(TailleFichierMax + 1);
-    if (octets.size() > TailleFichierMax || !EnteteBmpValide(octets, tailleAttendue))
-        return {};
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::ReadOnly);
-    QImageReader lecteur(&tampon, "bmp");
-    lecteur.setAutoDetectImageFormat(false);
-    return lecteur.read();
-}
 
 // The high-density rendering beside a picture: "name@2x.bmp" for "name.bmp".
 QString CheminDense(const QString &chemin, int facteur)

@@ -15,6 +15,11 @@ QString MessageImageIncorrecte()
     return QStringLiteral("Image bitmap incorrecte");
 }
 
+QString MessageMemoireInsuffisante()
+{
+    return QStringLiteral("Mémoire insuffisante");
+}
+
 QString TitreDepuisNomFichier(const QString &nomFichier)
 {
     const QString nom = nomFichier.section(QLatin1Char('.'), 0, 0);

@@ -24,6 +24,7 @@ private:
 // The messages of the failures the program can meet.
 QString MessageOuvertureImpossible(const QString &chemin);
 QString MessageImageIncorrecte();
+QString MessageMemoireInsuffisante();
 
 // The application's title: the executable's file name up to its first dot,
 // first character kept, every later letter in lower case.

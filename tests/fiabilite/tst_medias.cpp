@@ -126,6 +126,31 @@ QString Attendu(Effet issue, const QString &chemin)
     return {};
 }
 
+// Runs out of memory when asked for one cue, as a failed allocation would.
+class SonsSansMemoire : public SonsEnregistres
+{
+public:
+    void Jouer(const QString &chemin) override
+    {
+        SonsEnregistres::Jouer(chemin);
+        if (!panne.isEmpty() && chemin.endsWith(panne))
+            throw std::bad_alloc();
+    }
+    QString panne;
+};
+
+// The address space in use now, from the kernel's own count.
+qint64 AdressesUtiliseesKo()
+{
+    QFile etat(QStringLiteral("/proc/self/status"));
+    if (!etat.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray &ligne : etat.readAll().split('\n'))
+        if (ligne.startsWith("VmSize:"))
+            return ligne.mid(7).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 long PicMemoireKo()
 {
     rusage usage{};
@@ -323,6 +348,62 @@ private slots:
             QCOMPARE(f->Compteur->text(), QStringLiteral("10"));
             QCOMPARE(f->ImagePlateauHaut->Picture().Image(), ChargerArt(1).plateauHaut.Image());
         }
+    }
+
+    // Under an address-space limit that leaves 48 MiB free, the 62 KB picture
+    // loads: a read never asks for more than the file holds.
+    void imageSousLimiteAdresses()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's shadow memory does not fit an address-space limit");
+#endif
+        Banc banc(Heure, true, false, 1);
+        const qint64 utilisees = AdressesUtiliseesKo();
+        QVERIFY(utilisees > 0);
+        rlimit avant{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &avant), 0);
+        rlimit serree = avant;
+        serree.rlim_cur = rlim_t(utilisees + 48 * 1024) * 1024;
+        QCOMPARE(setrlimit(RLIMIT_AS, &serree), 0);
+        banc.fenetre->NouvellePartie->trigger();
+        QCOMPARE(setrlimit(RLIMIT_AS, &avant), 0);
+        QCOMPARE(boites, QStringList{});
+        QCOMPARE(banc.fenetre->Compteur->text(), QStringLiteral("01"));
+    }
+
+    void memoireEpuisee_data()
+    {
+        QTest::addColumn<QString>("panne");
+        QTest::addColumn<QString>("compteur");
+        QTest::newRow("at start-up, the first new game") << QStringLiteral("Zoom.wav") << QStringLiteral("10");
+        QTest::newRow("placing a peg") << QStringLiteral("Tounc1.wav") << QStringLiteral("01");
+        QTest::newRow("Effacer") << QStringLiteral("Chouish.wav") << QStringLiteral("01");
+    }
+
+    // Memory running out in a handler shows that handler's box, "Mémoire
+    // insuffisante.", abandons the rest of it, and the game goes on.
+    void memoireEpuisee()
+    {
+        QFETCH(QString, panne);
+        QFETCH(QString, compteur);
+        Banc banc(Heure, true, false, 1);
+        SonsSansMemoire sons;
+        sons.panne = panne;
+        boites.clear();
+        std::unique_ptr<TForm1> f = Fenetre(banc.dossier.path(), sons);
+        const QPoint trou(g::PositionPion(0, 0).x + 12, g::PositionPion(0, 0).y + 12);
+        QTest::mouseClick(f->ImagePlateauBas, Qt::LeftButton, {}, trou);
+        QTest::mouseClick(f->BoutonEffacer, Qt::LeftButton);
+        QCOMPARE(boites, (QStringList{TitreApplication(), QStringLiteral("Mémoire insuffisante.")}));
+        QCOMPARE(f->Compteur->text(), compteur);
+
+        // Memory back: the next new game is whole.
+        sons.panne.clear();
+        boites.clear();
+        f->NouvellePartie->trigger();
+        QCOMPARE(boites, QStringList{});
+        QCOMPARE(f->Compteur->text(), QStringLiteral("01"));
+        QVERIFY(f->BoutonOK->isEnabled() && f->BoutonEffacer->isEnabled());
     }
 
     void imageDense_data()

@@ -1,0 +1,108 @@
+#include "limites.h"
+
+#include <algorithm>
+#include <csignal>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
+
+namespace chromacode {
+
+namespace {
+
+int DescripteursOuverts(int limite)
+{
+    int ouverts = 0;
+    for (int d = 0; d < limite; ++d)
+        if (fcntl(d, F_GETFD) != -1)
+            ++ouverts;
+    return ouverts;
+}
+
+// A handled signal, unlike an ignored one, is reset to its default at exec.
+void RienAFaire(int) {}
+
+} // namespace
+
+bool PreparerAdresses(long *kio)
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_AS, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY) {
+        *kio = -1;
+        return true;
+    }
+    constexpr rlim_t Minimum = rlim_t(AdressesMinimalesKio) * 1024;
+    if (limite.rlim_cur < Minimum && limite.rlim_max > limite.rlim_cur) {
+        rlimit voulue = limite;
+        voulue.rlim_cur = limite.rlim_max;
+        if (setrlimit(RLIMIT_AS, &voulue) == 0)
+            limite = voulue;
+    }
+    *kio = limite.rlim_cur == RLIM_INFINITY ? -1 : long(limite.rlim_cur / 1024);
+    return limite.rlim_cur >= Minimum;
+}
+
+bool PreparerPile(long *kio)
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_STACK, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY) {
+        *kio = -1;
+        return true;
+    }
+    constexpr rlim_t Voulue = rlim_t(PileVoulueKio) * 1024;
+    if (limite.rlim_cur < Voulue && limite.rlim_max > limite.rlim_cur) {
+        rlimit voulue = limite;
+        voulue.rlim_cur = std::min(limite.rlim_max, Voulue);
+        if (setrlimit(RLIMIT_STACK, &voulue) == 0) {
+            limite = voulue;
+            // Threads take their default stack from the limit seen at start.
+            pthread_attr_t attributs;
+            if (pthread_attr_init(&attributs) == 0) {
+                pthread_attr_setstacksize(&attributs, limite.rlim_cur);
+                pthread_setattr_default_np(&attributs);
+                pthread_attr_destroy(&attributs);
+            }
+        }
+    }
+    *kio = long(limite.rlim_cur / 1024);
+    return *kio >= PileMinimaleKio;
+}
+
+Sonorite PreparerDescripteurs(int *libres, int *besoin)
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_NOFILE, &limite) != 0)
+        return Sonorite::Avec;
+    if (limite.rlim_cur < rlim_t(DescripteursVoulus)) {
+        rlimit voulue = limite;
+        voulue.rlim_cur = std::min<rlim_t>(limite.rlim_max, DescripteursVoulus);
+        if (voulue.rlim_cur > limite.rlim_cur && setrlimit(RLIMIT_NOFILE, &voulue) == 0)
+            limite = voulue;
+    }
+    const int plafond = int(std::min<rlim_t>(limite.rlim_cur, 1 << 16));
+    *libres = plafond - DescripteursOuverts(plafond);
+    *besoin = DescripteursJeu;
+    if (*libres >= DescripteursSon)
+        return Sonorite::Avec;
+    return *libres >= DescripteursJeu ? Sonorite::Sans : Sonorite::Impossible;
+}
+
+void LimiterArenes()
+{
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+void IgnorerTubesFermes()
+{
+    struct sigaction action{};
+    action.sa_handler = RienAFaire;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
+} // namespace chromacode

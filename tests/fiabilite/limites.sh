@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program under tight limits on a private X server and sound server:
+# each case plays a whole game (a peg, a check, a new game, Ctrl+Q) and must
+# end as its row says, never abort, die or freeze.
+#   limites.sh <Chromacode executable>
+set -euo pipefail
+programme=$1
+for outil in Xvfb xdotool xwininfo pulseaudio pactl; do
+    command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
+done
+# shellcheck source=partie-limitee.sh
+source "$(dirname "$0")/partie-limitee.sh"
+travail=$(mktemp -d)
+trap 'ArreterServeursPrives; rm -rf "$travail"' EXIT
+ServeursPrives "$travail" son
+
+# name | shell commands before the game | how its output ends | outcome | exit code | sound (empty: either) | stderr begins with
+cas=(
+    "address space 100 MB|ulimit -v 102400||sortie|1||Chromacode : mémoire adressable trop petite"
+    "address space 350 MB|ulimit -v 358400||joue|0|||"
+    "address space 250 MB|ulimit -v 256000||joue|0|||"
+    "stdout and stderr closed, Qt warns|unset XDG_RUNTIME_DIR|fermee|joue|0||"
+    "stack 64 KiB|ulimit -s 64||sortie|1||Chromacode : pile trop petite"
+    "stack 128 KiB|ulimit -s 128||joue|0|oui|"
+    "descriptors 10|ulimit -n 10||sortie|1||Chromacode : trop peu de fichiers"
+    "descriptors 20, sound off|ulimit -n 20||joue|0|non|"
+    "descriptors 40, sound on|ulimit -n 40||joue|0|oui|"
+)
+echecs=0
+for ligne in "${cas[@]}"; do
+    IFS='|' read -r nom limites mode attendu codeAttendu sonAttendu debut <<<"$ligne"
+    PartieLimitee "$programme" "$limites" "$mode"
+    bon=1
+    [ "$issue" = "$attendu" ] && [ "$code" = "$codeAttendu" ] || bon=0
+    [ -z "$sonAttendu" ] || [ "$son" = "$sonAttendu" ] || bon=0
+    [ -z "$debut" ] || [[ "$erreur" == "$debut"* ]] || bon=0
+    [ "$boite" != oui ] || bon=0
+    if [ $bon = 1 ]; then
+        echo "PASS   $nom: $issue, exit $code, sound $son, at most $pic descriptors"
+    else
+        echo "FAIL   $nom: $issue (expected $attendu), exit ${code:-none} (expected $codeAttendu)," \
+             "sound $son, error box: ${boite:-non}, stderr: ${erreur:-nothing}"
+        echecs=$((echecs + 1))
+    fi
+done
+exit $((echecs > 0))

@@ -1,0 +1,146 @@
+# Sourced by the scripts that play a whole game under process limits.
+#   ServeursPrives FOLDER [son]    a private X server, and with "son" a private
+#                                  PulseAudio with a null sink; exports what the game needs
+#   PartieLimitee PROGRAM 'LIMITS' [fermee]
+#       runs PROGRAM after the shell commands LIMITS (ulimit ...), with its
+#       standard output and error on a pipe already closed when "fermee",
+#       places a peg, presses "Valider", waits for the check, presses Ctrl+N,
+#       then Ctrl+Q. Sets:
+#         issue    joue (ended with 0 after Ctrl+Q), sortie (ended before the
+#                  window showed), morte (ended while playing), figee (still
+#                  there 10 s after Ctrl+Q)
+#         code     its exit status (or empty when it froze)
+#         boite    oui when an error box was open after the new game
+#         son      oui when it was a client of the sound server while it played
+#         pic      the most descriptors it held open at once (sampled)
+#         erreur   the first line of what it wrote on standard error
+#         duree    seconds from the start to its end (or to the freeze)
+# shellcheck shell=bash
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-prive.sh"
+
+pidsPrives=()
+ArreterServeursPrives() {
+    for pid in "${pidsPrives[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pidsPrives[@]}"; do wait "$pid" 2>/dev/null || true; done
+    pidsPrives=()
+}
+
+ServeursPrives() {
+    local dossier=$1
+    XvfbPrive "$dossier" || return 1
+    pidsPrives+=("$xvfb")
+    export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+    unset WAYLAND_DISPLAY
+    if [ "${2:-}" = son ]; then
+        mkdir -p "$dossier/run/pulse" "$dossier/home"
+        chmod 700 "$dossier/run"
+        export XDG_RUNTIME_DIR=$dossier/run PULSE_SERVER=unix:$dossier/run/pulse/native SDL_AUDIODRIVER=pulseaudio
+        HOME=$dossier/home pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit \
+            --use-pid-file=no -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
+            -L "module-native-protocol-unix auth-anonymous=1 socket=$dossier/run/pulse/native" \
+            -L module-always-sink >"$dossier/pulseaudio.log" 2>&1 &
+        pidsPrives+=($!)
+        local _
+        for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+        echo "pulseaudio did not start: $(cat "$dossier/pulseaudio.log")" >&2
+        return 1
+    fi
+    export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$dossier/run
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# The highest number of open descriptors of process $1 seen until it ends
+# or the file $2 appears; written to $3.
+SuivreDescripteurs() {
+    local pid=$1 fin=$2 sortie=$3 n haut=0
+    while kill -0 "$pid" 2>/dev/null && [ ! -e "$fin" ]; do
+        n=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
+        [ "$n" -gt "$haut" ] && haut=$n
+        echo "$haut" >"$sortie"
+        sleep 0.005
+    done
+}
+
+# Whether the game is a client of the sound server now.
+ecouter() {
+    if [ -n "${PULSE_SERVER:-}" ] && [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
+        son=oui
+    fi
+}
+
+PartieLimitee() {
+    local programme=$1 limites=$2 mode=${3:-} t
+    t=$(mktemp -d)
+    issue="" code="" son=non pic=0 erreur="" duree="" boite=""
+    local debut=$SECONDS
+    local lanceur='eval "$3"; "$1" 2>"$2/stderr" & echo $! >"$2/pid"; wait $!; echo $? >"$2/code"'
+    if [ "$mode" = fermee ]; then
+        # The reader is gone before the game writes anything: as "| true".
+        local lanceur='eval "$3"; "$1" 2>&1 & echo $! >"$2/pid"; wait $!; echo $? >"$2/code"'
+        bash -c "$lanceur" _ "$programme" "$t" "$limites" | true &
+    else
+        bash -c "$lanceur" _ "$programme" "$t" "$limites" </dev/null >/dev/null 2>&1 &
+    fi
+    local lanceurPid=$! _
+    for _ in $(seq 100); do [ -s "$t/pid" ] && break; sleep 0.05; done
+    local jeu
+    jeu=$(cat "$t/pid")
+    SuivreDescripteurs "$jeu" "$t/fin" "$t/pic" &
+    local suivi=$!
+
+    local fenetre=""
+    for _ in $(seq 200); do
+        [ -s "$t/code" ] && break
+        fenetre=$(xdotool search --pid "$jeu" --name '^Chromacode - Version' 2>/dev/null | head -1 || true)
+        [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && break
+        fenetre=""
+        sleep 0.1
+    done
+    if [ -z "$fenetre" ] && [ ! -s "$t/code" ]; then
+        issue=figee     # neither a window nor an end in 20 s
+    elif [ -z "$fenetre" ]; then
+        issue=sortie
+    else
+        local hauteur menu
+        hauteur=$(xwininfo -id "$fenetre" | awk '/Height:/ {print $2}')
+        menu=$((hauteur - 527))
+        clic() { xdotool mousemove --window "$fenetre" "$1" "$(($2 + menu))" click 1 2>/dev/null || true; sleep 0.3; ecouter; }
+        ecouter
+        sleep 0.5
+        clic 297 $((354 + 28 * 2 + 14))              # red in the palette
+        clic $((4 + 105 + 12)) $((80 + 378 + 12))     # first hole of the first row
+        clic $((317 + 32)) $((496 + 12))              # Valider
+        # The check plays its cues over about three seconds.
+        for _ in $(seq 10); do
+            ecouter
+            sleep 0.3
+        done
+        xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
+        xdotool key --window "$fenetre" ctrl+n 2>/dev/null || true
+        sleep 1.5
+        # An error box: its caption is the program's bare title.
+        boite=$(xdotool search --pid "$jeu" --name '^Chromacode$' 2>/dev/null | while read -r w; do
+            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
+                && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+        if [ -n "${CAPTURE:-}" ]; then import -window root "$CAPTURE" 2>/dev/null || true; fi
+        xdotool key --window "$fenetre" ctrl+q 2>/dev/null || true
+        for _ in $(seq 100); do [ -s "$t/code" ] && break; sleep 0.1; done
+        if [ -s "$t/code" ]; then
+            code=$(cat "$t/code")
+            [ "$code" = 0 ] && issue=joue || issue=morte
+        else
+            issue=figee
+        fi
+    fi
+    [ -s "$t/code" ] && code=$(cat "$t/code")
+    duree=$((SECONDS - debut))
+    touch "$t/fin"
+    if [ "$issue" = figee ]; then kill -9 "$jeu" 2>/dev/null || true; fi
+    wait "$suivi" 2>/dev/null || true
+    wait "$lanceurPid" 2>/dev/null || true
+    [ -s "$t/pic" ] && pic=$(cat "$t/pic")
+    [ -s "$t/stderr" ] && erreur=$(grep -v '^ALSA\|^QStandardPaths\|^$' "$t/stderr" | head -1)
+    rm -rf "$t"
+}
