@@ -1,6 +1,7 @@
 // The SDL sound player on bad sound files: each returns at once and gives the
 // default sound, never a crash. Runs on SDL's dummy audio driver.
 #include "sons.h"
+#include "wav.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <QtTest>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,19 +64,17 @@ QByteArray Wav(quint32 frequence, const QByteArray &donnees, quint32 annonce, qu
     return o + donnees;
 }
 
-// The bytes a chunk holds, to tell which sound was played.
-QByteArray Contenu(const Mix_Chunk *son)
+// The samples a cue is played as.
+QByteArray Contenu(const std::shared_ptr<const Echantillons> &son)
 {
-    return son ? QByteArray(reinterpret_cast<const char *>(son->abuf), int(son->alen)) : QByteArray();
+    return son ? QByteArray(reinterpret_cast<const char *>(son->data()), qsizetype(son->size())) : QByteArray();
 }
 
 QByteArray Decode(const QByteArray &octets)
 {
-    Mix_Chunk *son = Mix_LoadWAV_RW(SDL_RWFromConstMem(octets.constData(), int(octets.size())), 1);
-    const QByteArray contenu = Contenu(son);
-    if (son)
-        Mix_FreeChunk(son);
-    return contenu;
+    const Echantillons son = DecoderWav(FonctionsWavLiees(),
+        {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatAudio{});
+    return QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size()));
 }
 
 } // namespace
@@ -90,7 +88,7 @@ private slots:
     {
         qputenv("SDL_AUDIODRIVER", "dummy");
         lecteur = std::make_unique<LecteurSdl>();
-        QVERIFY2(lecteur->Ouvert(), SDL_GetError());
+        QTRY_VERIFY(lecteur->Ouvert());
         defaut = Decode(Lire(QStringLiteral(":/sons/Defaut.wav")));
         bon = Lire(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
         QVERIFY(!defaut.isEmpty());
@@ -249,7 +247,7 @@ private slots:
         // Something else first, so that the chunk seen is the one this play chose.
         Ecrire(dossier.path() + "/autre.wav", Wav(22050, QByteArray(4410, '\x20'), 4410));
         lecteur->Jouer(dossier.path() + "/autre.wav");
-        const Mix_Chunk *avant = Mix_GetChunk(0);
+        const auto avant = lecteur->Dernier();
         QVERIFY(avant);
 
         bool sansDroits = false;
@@ -262,7 +260,7 @@ private slots:
         duree.start();
         // Twice: a file that failed once is tried again, not remembered.
         lecteur->Jouer(chemin);
-        const Mix_Chunk *premier = Mix_GetChunk(0);
+        const auto premier = lecteur->Dernier();
         lecteur->Jouer(chemin);
         const qint64 ms = duree.elapsed();
         if (sansDroits) {
@@ -272,8 +270,7 @@ private slots:
         qInfo("two plays took %lld ms", ms);
         QVERIFY(premier != avant);
         QCOMPARE(Contenu(premier), attendu);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), attendu);
-        QCOMPARE(Mix_Playing(0), 1);
+        QCOMPARE(Contenu(lecteur->Dernier()), attendu);
     }
 
     void dureeSon_data()
@@ -305,34 +302,36 @@ private slots:
         QTemporaryDir dossier;
         const QString chemin = dossier.path() + "/Zoom.wav";
         lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), defaut);
+        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
         Ecrire(chemin, bon);
         lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+        QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
         QVERIFY(QFile::remove(chemin));
         lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+        QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
     }
 
     // The device opens without holding up the caller, closes once silence
     // has lasted, and the next cue opens it again and is heard.
     void ouvertureEtFermeture()
     {
-        // The mixer is one for the process: the shared player steps aside.
+        // SDL's audio is one for the process: the shared player steps aside.
         lecteur.reset();
         {
             LecteurSdl seul;
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
-            QVERIFY(seul.Ouvert());
-            QCOMPARE(Mix_Playing(0), 1);
+            QTRY_VERIFY(seul.Ouvert());
+            QVERIFY(seul.Dernier());
             QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
+            QElapsedTimer duree;
+            duree.start();
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
-            QVERIFY(seul.Ouvert());
-            QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
-            QCOMPARE(Mix_Playing(0), 1);
+            QVERIFY(duree.elapsed() < 50);
+            QCOMPARE(Contenu(seul.Dernier()), Decode(bon));
+            QTRY_VERIFY(seul.Ouvert());
         }
         lecteur = std::make_unique<LecteurSdl>();
-        QVERIFY(lecteur->Ouvert());
+        QTRY_VERIFY(lecteur->Ouvert());
     }
 
     // With no window at all, a cue asked for while the device is still to
@@ -343,12 +342,12 @@ private slots:
         {
             LecteurSdl seul;
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
-            QCOMPARE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0, 5000);
-            QTRY_COMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+            QVERIFY(!seul.Ouvert());
+            QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 5000);
+            QTRY_COMPARE(Contenu(seul.Dernier()), Decode(bon));
         }
         lecteur = std::make_unique<LecteurSdl>();
-        QVERIFY(lecteur->Ouvert());
+        QTRY_VERIFY(lecteur->Ouvert());
     }
 
 private:
