@@ -4,7 +4,7 @@
 #   scripts/deps.sh test    the above, plus what the test suite drives
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
        fonts-lato fonts-liberation fonts-dejavu-core)
 test=(xvfb xauth xdotool imagemagick x11-utils pulseaudio pulseaudio-utils faketime
       libx11-dev desktop-file-utils appstream valgrind file dpkg-dev tesseract-ocr
