@@ -1,6 +1,7 @@
 // The SDL sound player on bad sound files: each returns at once and gives the
 // default sound, never a crash. Runs on SDL's dummy audio driver.
 #include "sons.h"
+#include "variantes-wav.h"
 #include "wav.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ namespace {
 enum class CasSon {
     Valid, Missing, NoMediaFolder, Empty, RIFFHeaderCut, RandomBytes, TextFile, PictureRenamed,
     ValidSoundPaddedTo1GiB, DataChunkClaims4GiB, CutInItsData, NoChannel, RateOf0Hz, RateOf1Hz, RateOf2Hz,
-    RateOf8KHz, RIFFButNotWAVE, Folder, SymlinkLoop, DanglingSymlink, NamedPipe, SymlinkToDevZero, Unreadable
+    RateOf8KHz, MsAdpcmAt5Hz, ImaAdpcmAt3Hz, RIFFButNotWAVE, Folder, SymlinkLoop, DanglingSymlink, NamedPipe, SymlinkToDevZero, Unreadable
 };
 
 QByteArray Lire(const QString &chemin)
@@ -70,6 +71,8 @@ QByteArray Contenu(const std::shared_ptr<const Echantillons> &son)
     return son ? QByteArray(reinterpret_cast<const char *>(son->data()), qsizetype(son->size())) : QByteArray();
 }
 
+variantes::Octets Octets(const QByteArray &o) { return {o.begin(), o.end()}; }
+
 QByteArray Decode(const QByteArray &octets)
 {
     const Echantillons son = DecoderWav(FonctionsWavLiees(),
@@ -116,6 +119,8 @@ private slots:
         QTest::newRow("rate of 1 Hz") << CasSon::RateOf1Hz << false;
         QTest::newRow("rate of 2 Hz") << CasSon::RateOf2Hz << false;
         QTest::newRow("rate of 8 kHz") << CasSon::RateOf8KHz << true;
+        QTest::newRow("MS ADPCM at 5 Hz") << CasSon::MsAdpcmAt5Hz << false;
+        QTest::newRow("IMA ADPCM at 3 Hz") << CasSon::ImaAdpcmAt3Hz << false;
         QTest::newRow("RIFF but not WAVE") << CasSon::RIFFButNotWAVE << false;
         QTest::newRow("folder") << CasSon::Folder << false;
         QTest::newRow("symlink loop") << CasSon::SymlinkLoop << false;
@@ -204,6 +209,15 @@ private slots:
             attendu = Decode(son);
             break;
         }
+        case CasSon::MsAdpcmAt5Hz:
+        case CasSon::ImaAdpcmAt3Hz: {
+            // A 7 KB file that, resampled, once took a gigabyte.
+            const auto x = variantes::Echantillons16(Octets(bon));
+            const auto son = cas == CasSon::MsAdpcmAt5Hz ? variantes::Wav(x, variantes::Codage::MsAdpcm, 5)
+                                                          : variantes::Wav(x, variantes::Codage::ImaAdpcm, 3);
+            Ecrire(chemin, QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size())));
+            break;
+        }
         case CasSon::RIFFButNotWAVE: {
             QByteArray son = bon;
             son.replace(8, 4, "AVI ");
@@ -271,6 +285,51 @@ private slots:
         QVERIFY(premier != avant);
         QCOMPARE(Contenu(premier), attendu);
         QCOMPARE(Contenu(lecteur->Dernier()), attendu);
+    }
+
+    void decodage_data()
+    {
+        using variantes::Codage;
+        QTest::addColumn<Codage>("codage");
+        QTest::addColumn<quint32>("frequence");
+        QTest::addColumn<bool>("joue");
+        QTest::newRow("PCM 8 bits") << Codage::Pcm8 << 44100u << true;
+        QTest::newRow("PCM 16 bits") << Codage::Pcm16 << 44100u << true;
+        QTest::newRow("PCM 24 bits") << Codage::Pcm24 << 44100u << true;
+        QTest::newRow("PCM 32 bits") << Codage::Pcm32 << 44100u << true;
+        QTest::newRow("float") << Codage::Flottant << 44100u << true;
+        QTest::newRow("A-law") << Codage::Alaw << 44100u << true;
+        QTest::newRow("mu-law") << Codage::Mulaw << 44100u << true;
+        QTest::newRow("MS ADPCM") << Codage::MsAdpcm << 44100u << true;
+        QTest::newRow("IMA ADPCM") << Codage::ImaAdpcm << 44100u << true;
+        QTest::newRow("extensible") << Codage::Etendu << 44100u << true;
+        QTest::newRow("PCM at 8 kHz") << Codage::Pcm16 << 8000u << true;
+        QTest::newRow("IMA ADPCM at 8 kHz") << Codage::ImaAdpcm << 8000u << true;
+        QTest::newRow("PCM at 999 Hz") << Codage::Pcm16 << 999u << false;
+        QTest::newRow("MS ADPCM at 5 Hz") << Codage::MsAdpcm << 5u << false;
+        QTest::newRow("IMA ADPCM at 3 Hz") << Codage::ImaAdpcm << 3u << false;
+        QTest::newRow("IMA ADPCM at 1 Hz") << Codage::ImaAdpcm << 1u << false;
+        QTest::newRow("float at 1 MHz") << Codage::Flottant << 1000000u << false;
+    }
+
+    // Every encoding SDL reads plays, converted to the device at its length;
+    // absurd rates are refused before SDL sees them, whatever the encoding.
+    void decodage()
+    {
+        QFETCH(variantes::Codage, codage);
+        QFETCH(quint32, frequence);
+        QFETCH(bool, joue);
+        const auto x = variantes::Echantillons16(Octets(bon));
+        QVERIFY(x.size() > 1000);
+        const auto fichier = variantes::Wav(x, codage, frequence);
+        const Echantillons son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
+        QCOMPARE(!son.empty(), joue);
+        if (!joue)
+            return;
+        // Stereo, 16 bits, at 44.1 kHz; ADPCM pads its last block of 505 frames.
+        const double attendues = double(x.size()) * 44100 / frequence;
+        const double trames = double(son.size()) / 4;
+        QVERIFY2(trames >= attendues - 2 && trames <= attendues + 505.0 * 44100 / frequence + 2, qPrintable(QString::number(trames / attendues)));
     }
 
     void dureeSon_data()
