@@ -34,6 +34,7 @@ struct EnTete
     std::uint32_t bloc = 0;
     std::uint32_t bits = 0;
     std::uint64_t donnees = 0; // bytes of the data chunk present in the file
+    std::size_t positionDonnees = 0; // of the data chunk's header
 };
 
 // The fmt and data chunks, read before SDL sees the file.
@@ -64,6 +65,7 @@ std::optional<EnTete> LireEnTete(std::span<const unsigned char> o)
             if (!format)
                 return std::nullopt;
             e.donnees = std::min<std::uint64_t>(taille, o.size() - corps);
+            e.positionDonnees = position;
             return e;
         }
         position = corps + taille + (taille & 1);
@@ -117,7 +119,16 @@ std::vector<unsigned char> DecoderWav(const FonctionsWav &sdl, std::span<const u
     if (decode > TailleDecodeeMax || converti > double(TailleDecodeeMax))
         return {};
 
-    SDL_RWops *flux = sdl.RWFromConstMem(octets.data(), int(octets.size()));
+    // SDL allocates what a chunk claims before reading it: the file goes to SDL
+    // ending with its data chunk, whose size and the RIFF size say what it holds.
+    std::vector<unsigned char> fichier(octets.begin(), octets.begin() + std::ptrdiff_t(e->positionDonnees + 8 + e->donnees));
+    const auto ecrire = [&fichier](std::size_t position, std::uint64_t valeur) {
+        for (int i = 0; i < 4; ++i)
+            fichier[position + i] = static_cast<unsigned char>(valeur >> (8 * i));
+    };
+    ecrire(4, fichier.size() - 8);
+    ecrire(e->positionDonnees + 4, e->donnees);
+    SDL_RWops *flux = sdl.RWFromConstMem(fichier.data(), int(fichier.size()));
     if (!flux)
         return {};
     SDL_AudioSpec lu{};
