@@ -62,7 +62,8 @@ std::optional<EnTete> LireEnTete(std::span<const unsigned char> o)
             }
             format = true;
         } else if (std::memcmp(nom, "data", 4) == 0) {
-            if (!format)
+            // A claim beyond the size of any file accepted is no cut file.
+            if (!format || taille > TailleWavMax)
                 return std::nullopt;
             e.donnees = std::min<std::uint64_t>(taille, o.size() - corps);
             e.positionDonnees = position;
