@@ -217,8 +217,9 @@ Signal Zoom()
         const double t = static_cast<double>(i) / Cadence;
         const double u = t / duree;
         const double frequence = 350 * Exp(u * 3.6 * Ln2);
-        const double enveloppe = (1 - Exp(-t / 0.012)) * Exp(-t / 0.17);
-        s[i] = 0.9 * enveloppe * filtre.Filtrer(bruit.Suivant(), frequence, 2.5).passeBande;
+        // The band widens as it rises: its level is held to that of the start.
+        const double enveloppe = (1 - Exp(-t / 0.012)) * Exp(-t / 0.14) * std::sqrt(350 / frequence);
+        s[i] = 2.4 * enveloppe * filtre.Filtrer(bruit.Suivant(), frequence, 2.5).passeBande;
     }
     Partiel ton;
     ton.duree = duree;
@@ -226,7 +227,7 @@ Signal Zoom()
     ton.balayage = 3 / duree;
     ton.amplitude = 0.12;
     ton.attaque = 0.02;
-    ton.amortissement = 0.17;
+    ton.amortissement = 0.14;
     ton.relache = 0.1;
     AjouterHarmoniques(s, ton, {1, 0.4, 0.2}, 0);
     Fondre(s, 0.005, 0.02);
