@@ -4,7 +4,9 @@
 // match the recording best; then the largest second difference of the
 // recording from 2 ms before the cut to 12 ms after (the fade included),
 // against the largest one inside the new cue's own file and inside either
-// file (full scale = 1).
+// file, and against the same window of a mix made offline: the old cue
+// faded out over 8 ms on top of the new one, as a click-free cut would
+// sound (full scale = 1).
 //   coupures MEDIAS_FOLDER [rounds]
 #include "enregistreur.h"
 #include "sons.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -94,15 +97,16 @@ int main(int argc, char **argv)
     }
     LecteurSdl lecteur;
     Attendre(1500);
-    std::printf("%-22s %8s %8s %8s %8s %8s  %s\n", "coupure", "mediane", "min", "max", "second", "les deux",
-                "rapports (mediane)");
+    std::printf("%-22s %8s %8s %8s %8s %8s %8s  %s\n", "coupure", "mediane", "min", "max", "second", "les deux",
+                "ideal", "rapports (mediane) au second, aux deux, a l'ideal");
     for (const Coupure &c : coupures) {
-        std::vector<double> pas;
+        std::vector<double> pas, ideaux;
         const auto second = LireWav(medias + c.second + ".wav");
         const auto premier = LireWav(medias + c.premier + ".wav");
         const double reference = SecondeDifferenceMax(second, 0, second.size());
         const double deux = std::max(reference, SecondeDifferenceMax(premier, 0, premier.size()));
         for (int t = 0; t < tours; ++t) {
+            const double debut = MaintenantMs();
             lecteur.Jouer(medias + c.premier + ".wav");
             // Spread the cut over the device's buffer period.
             Attendre(c.apresMs + t % 7);
@@ -113,13 +117,24 @@ int main(int argc, char **argv)
             const std::size_t ms = Enregistreur::Frequence / 1000;
             const std::size_t k = Alignement(x, second, enregistreur.Indice(coupe - 5), 100 * ms);
             pas.push_back(SecondeDifferenceMax(x, k - 2 * ms, k + 12 * ms));
+            // The same moment mixed offline, from where the first cue was found.
+            const std::size_t j = Alignement(x, premier, enregistreur.Indice(debut - 5), 100 * ms);
+            std::vector<int16_t> melange;
+            for (std::size_t n = k - 3 * ms; n < k + 13 * ms; ++n) {
+                const std::size_t a = n - j;
+                const double fondu = n < k ? 1 : n - k >= 8 * ms ? 0 : 0.5 + 0.5 * std::cos(M_PI * double(n - k) / (8.0 * ms));
+                const double v = (a < premier.size() ? premier[a] * fondu : 0) + (n >= k && n - k < second.size() ? second[n - k] : 0);
+                melange.push_back(int16_t(std::clamp(v, -32768.0, 32767.0)));
+            }
+            ideaux.push_back(SecondeDifferenceMax(melange, ms, melange.size() - ms));
             Attendre(200);
         }
         std::sort(pas.begin(), pas.end());
-        const double mediane = pas[pas.size() / 2];
-        std::printf("%-22s %8.4f %8.4f %8.4f %8.4f %8.4f  %.2f %.2f\n",
+        std::sort(ideaux.begin(), ideaux.end());
+        const double mediane = pas[pas.size() / 2], ideal = ideaux[ideaux.size() / 2];
+        std::printf("%-22s %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f  %.2f %.2f %.2f\n",
                     (std::string(c.second) + " sur " + c.premier).c_str(), mediane, pas.front(), pas.back(), reference,
-                    deux, mediane / reference, mediane / deux);
+                    deux, ideal, mediane / reference, mediane / deux, mediane / ideal);
     }
     return 0;
 }
