@@ -1,6 +1,7 @@
 // Writes the WAV fuzz target's seed corpus: the game's cues as they are, and
 // short pieces of them in every encoding SDL reads, with odd chunks.
-//   chromacode-graines-wav MEDIAS_FOLDER DEFAULT_SOUND OUTPUT_FOLDER
+//   chromacode-graines-wav OUTPUT_FOLDER [MEDIAS_FOLDER DEFAULT_SOUND]
+// (by default the build's own media folder and default sound)
 #include "variantes-wav.h"
 
 #include <filesystem>
@@ -42,13 +43,14 @@ Octets AvecBlocImpair(Octets o)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: " << argv[0] << " MEDIAS_FOLDER DEFAULT_SOUND OUTPUT_FOLDER\n";
+    if (argc != 2 && argc != 4) {
+        std::cerr << "usage: " << argv[0] << " OUTPUT_FOLDER [MEDIAS_FOLDER DEFAULT_SOUND]\n";
         return 2;
     }
-    const fs::path medias = argv[1], sortie = argv[3];
+    const fs::path sortie = argv[1];
+    const fs::path medias = argc == 4 ? argv[2] : CHROMACODE_MEDIAS_DIR;
     fs::create_directories(sortie);
-    std::vector<fs::path> sons = {argv[2]};
+    std::vector<fs::path> sons = {argc == 4 ? argv[3] : CHROMACODE_SON_DEFAUT};
     for (const char *nom : {"Pong", "TuutTuut", "Chouish", "Tounc1", "Tounc2", "Cloche", "Erreur", "Bravo", "Zoom"})
         sons.push_back(medias / (std::string(nom) + ".wav"));
     const struct { Codage codage; const char *nom; } codages[] = {
