@@ -6,7 +6,8 @@
  * from the map on). At both moments it reads the processor time the program's
  * main thread and the whole process have used so far. Then, with the window
  * up, reads the peak resident memory and the processor time and wake-ups of
- * an idle period from /proc.
+ * an idle period from /proc, sampling the threads every 20 ms so that one
+ * ending during the period still counts, and the shared libraries mapped.
  *
  * attente-fenetre [-t timeout_s] [-m memory_delay_ms] [-r settle_ms]
  *                 [-i idle_ms] [-l log] [-v] -- program [args...]
@@ -236,6 +237,71 @@ static double lire_cpu_fil(pid_t pid, pid_t tid)
     return ns < 0 ? -1 : ns / 1e6;
 }
 
+/* Distinct shared libraries in the process's memory map. */
+static int compter_bibliotheques(pid_t pid)
+{
+    char chemin[64], ligne[4096];
+    snprintf(chemin, sizeof chemin, "/proc/%d/maps", (int)pid);
+    FILE *f = fopen(chemin, "r");
+    if (!f)
+        return -1;
+    static char vues[1024][256];
+    int n = 0;
+    while (fgets(ligne, sizeof ligne, f)) {
+        const char *nom = strchr(ligne, '/');
+        if (!nom || !strstr(nom, ".so"))
+            continue;
+        char c[256];
+        snprintf(c, sizeof c, "%s", nom);
+        c[strcspn(c, "\n")] = 0;
+        int deja = 0;
+        for (int k = 0; k < n && !deja; ++k)
+            deja = !strcmp(vues[k], c);
+        if (!deja && n < 1024)
+            snprintf(vues[n++], sizeof vues[0], "%s", c);
+    }
+    fclose(f);
+    return n;
+}
+
+/* Every thread seen during the idle period: its counts at the start (zero for
+ * one born during it) and when last seen. */
+typedef struct {
+    pid_t tid;
+    char nom[32];
+    long reveils_debut, reveils;
+    long long ns_debut, ns;
+    int vu;
+} Suivi;
+
+static Suivi suivis[FILS_MAX * 4];
+static int n_suivis;
+
+static void suivre(const Releve *r, int au_debut)
+{
+    for (int i = 0; i < n_suivis; ++i)
+        suivis[i].vu = 0;
+    for (int a = 0; a < r->n; ++a) {
+        const Fil *f = &r->fils[a];
+        Suivi *s = NULL;
+        for (int i = 0; i < n_suivis && !s; ++i)
+            if (suivis[i].tid == f->tid)
+                s = &suivis[i];
+        if (!s) {
+            if (n_suivis >= (int)(sizeof suivis / sizeof suivis[0]))
+                continue;
+            s = &suivis[n_suivis++];
+            s->tid = f->tid;
+            s->reveils_debut = au_debut ? f->reveils : 0;
+            s->ns_debut = au_debut ? f->ns : 0;
+        }
+        snprintf(s->nom, sizeof s->nom, "%s", f->nom);
+        s->reveils = f->reveils;
+        s->ns = f->ns;
+        s->vu = 1;
+    }
+}
+
 /* ---- main ---- */
 
 static void usage(void)
@@ -446,36 +512,43 @@ int main(int argc, char **argv)
     char chemin[64];
     snprintf(chemin, sizeof chemin, "/proc/%d/status", (int)enfant);
     printf("vmhwm_kib=%ld\nvmrss_kib=%ld\n", lire_cle_status(chemin, "VmHWM"), lire_cle_status(chemin, "VmRSS"));
+    printf("bibliotheques=%d\n", compter_bibliotheques(enfant));
 
     if (periode > 0) {
-        static Releve avant, apres;
+        static Releve releve;
         traiter(dpy, &s, s.carte + delai_memoire + repos, 0);
-        relever(enfant, &avant);
+        relever(enfant, &releve);
+        const long tics_avant = releve.tics;
+        n_suivis = 0;
+        suivre(&releve, 1);
         s.dommages_periode = 0;
         const double debut = maintenant_ms();
-        traiter(dpy, &s, debut + periode, 0);
-        relever(enfant, &apres);
+        int biblio_max = compter_bibliotheques(enfant);
+        for (double t = debut; t < debut + periode;) {
+            t = t + 20 < debut + periode ? t + 20 : debut + periode;
+            traiter(dpy, &s, t, 0);
+            relever(enfant, &releve);
+            suivre(&releve, 0);
+        }
+        const int b = compter_bibliotheques(enfant);
+        biblio_max = b > biblio_max ? b : biblio_max;
         const double duree = maintenant_ms() - debut;
         long reveils = 0;
         long long ns = 0;
-        for (int a = 0; a < apres.n; ++a) {
-            const Fil *f = &apres.fils[a];
-            long r = f->reveils;
-            long long n = f->ns;
-            for (int b = 0; b < avant.n; ++b)
-                if (avant.fils[b].tid == f->tid) {
-                    r -= avant.fils[b].reveils;
-                    n -= avant.fils[b].ns;
-                }
+        int finis = 0;
+        for (int a = 0; a < n_suivis; ++a) {
+            const Suivi *f = &suivis[a];
+            const long r = f->reveils - f->reveils_debut;
             reveils += r;
-            ns += n;
+            ns += f->ns - f->ns_debut;
+            finis += !f->vu;
             if (r > 0)
                 printf("fil_%s=%ld\n", f->nom[0] ? f->nom : "?", r);
         }
         printf("repos_duree_ms=%.0f\nrepos_cpu_ms=%.3f\nrepos_tics_ms=%ld\nrepos_reveils=%ld\n"
-               "repos_fils=%d\nrepos_dommages=%ld\n",
-               duree, ns / 1e6, (apres.tics - avant.tics) * 1000 / sysconf(_SC_CLK_TCK), reveils, apres.n,
-               s.dommages_periode);
+               "repos_fils=%d\nrepos_fils_finis=%d\nrepos_dommages=%ld\nbibliotheques_max=%d\nvmhwm_fin_kib=%ld\n",
+               duree, ns / 1e6, (releve.tics - tics_avant) * 1000 / sysconf(_SC_CLK_TCK), reveils, releve.n, finis,
+               s.dommages_periode, biblio_max, lire_cle_status(chemin, "VmHWM"));
     }
     terminer_enfant();
     XCloseDisplay(dpy);

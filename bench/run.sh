@@ -16,6 +16,8 @@
 #                     time before the first paint by cause; non: skip
 #   BENCH_PROFIL_TOURS=5  profiled runs per program
 #   BENCH_PLATEAU=oui non: skip the in-process figures of the board
+#   BENCH_LATENCE=5   presses per program and device state for the delay from a
+#                     press to its sound (needs the private PulseAudio); 0 skips
 # Installs nothing; colorcode and gnome-mastermind are measured when present.
 set -euo pipefail
 
@@ -165,13 +167,25 @@ for mesure in carte_ms:"demarrage: MapNotify" peint_ms:"demarrage: peinte (DAMAG
         ligne "${mesure#*:}" "${libelle[$id]}" "$m" "$a" "$b" ms "$(rapport "$m" "$ref")"
     done
 done
-ref=$(mediane nue vmhwm_kib)
-for id in "${programmes[@]}"; do
-    read -r m a b <<<"$(stat "$id" vmhwm_kib)"
-    ligne "memoire: VmHWM" "${libelle[$id]}" "$(en_mio "$m")" "$(en_mio "$a")" "$(en_mio "$b")" MiB "$(rapport "$m" "$ref")"
+for mesure in "vmhwm_kib|memoire: VmHWM" "vmhwm_fin_kib|memoire: VmHWM, fin du repos"; do
+    IFS='|' read -r cle nom <<<"$mesure"
+    ref=$(mediane nue "$cle")
+    for id in "${programmes[@]}"; do
+        read -r m a b <<<"$(stat "$id" "$cle")"
+        ligne "$nom" "${libelle[$id]}" "$(en_mio "$m")" "$(en_mio "$a")" "$(en_mio "$b")" MiB "$(rapport "$m" "$ref")"
+    done
+done
+for mesure in "bibliotheques|bibliotheques partagees" "bibliotheques_max|bibliotheques, fin du repos"; do
+    IFS='|' read -r cle nom <<<"$mesure"
+    ref=$(mediane nue "$cle")
+    for id in "${programmes[@]}"; do
+        read -r m a b <<<"$(stat "$id" "$cle")"
+        ligne "$nom" "${libelle[$id]}" "$m" "$a" "$b" "" "$(rapport "$m" "$ref")"
+    done
 done
 for mesure in "repos_cpu_ms|repos ${repos_s} s: processeur|ms" "repos_tics_ms|repos ${repos_s} s: utime+stime|ms" \
-    "repos_reveils|repos ${repos_s} s: reveils|" "repos_dommages|repos ${repos_s} s: dessins X|"; do
+    "repos_reveils|repos ${repos_s} s: reveils|" "repos_fils_finis|repos ${repos_s} s: fils finis|" \
+    "repos_dommages|repos ${repos_s} s: dessins X|"; do
     IFS='|' read -r cle nom unite <<<"$mesure"
     for id in "${programmes[@]}"; do
         read -r m a b <<<"$(stat "$id" "$cle")"
@@ -192,6 +206,46 @@ for id in "${programmes[@]}"; do
         ligne "  reveils, fil $f" "${libelle[$id]}" "$m" "$a" "$b" "" ""
     done
 done
+
+# Sound at the server: the delay from a press to its first audible sample,
+# device closed and open, against a bare SDL program, in the same rounds; then
+# the cuts between cues. A middle press on the board is refused with a cue.
+latence=${BENCH_LATENCE:-5}
+if [ -n "${environnement[jeu_son]:-}" ] && [ "$latence" -gt 0 ] && [ -x "$build/bench/latence-son" ]; then
+    sons=(jeu)
+    [ -n "$avant" ] && sons+=(avant)
+    sons+=(nu)
+    declare -A latence_cmd=([jeu]="$jeu" [avant]="$avant" [nu]="$build/bench/son-nu $build/jeu/Medias/TuutTuut.wav")
+    declare -A latence_opt=([jeu]="-x 121 -B 57 -b 2" [avant]="-x 121 -B 57 -b 2" [nu]="-x 100 -B 100 -b 1")
+    declare -A latence_nom=([jeu]="Chromacode" [avant]="Chromacode avant" [nu]="SDL nu (son-nu)")
+    for t in $(seq 3); do
+        for id in "${sons[@]}"; do
+            [ -t 2 ] && printf '\r# latence %d/3: %-40s' "$t" "${latence_nom[$id]}" >&2
+            # shellcheck disable=SC2086
+            env ${environnement[jeu_son]} HOME="$tmp/home" "$build/bench/latence-son" -n "$latence" ${latence_opt[$id]} \
+                -- ${latence_cmd[$id]} >>"$tmp/latence.$id" 2>>"$tmp/latence.err" || true
+        done
+    done
+    [ -t 2 ] && printf '\r%60s\r' '' >&2
+    printf '\nDe l'"'"'appui au premier echantillon audible au serveur (ms, %s appuis par etat et programme)\n' \
+        "$((3 * latence))"
+    ligne "mesure" "programme" "mediane" "min" "max" "unit" "ecart a SDL nu"
+    for etat in ferme:"peripherique ferme" ouvert:"peripherique ouvert"; do
+        ref=$(sed -n "s/^${etat%%:*}_ms=//p" "$tmp/latence.nu" 2>/dev/null | sort -g |
+            awk '{ v[NR] = $1 } END { if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; else print "-" }')
+        for id in "${sons[@]}"; do
+            read -r m a b <<<"$(sed -n "s/^${etat%%:*}_ms=//p" "$tmp/latence.$id" 2>/dev/null | sort -g |
+                awk '{ v[NR] = $1 } END { if (NR == 0) { print "- - -"; exit }
+                    print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }')"
+            ecart=$(awk -v a="$m" -v b="$ref" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%+.2f ms\n", a - b }')
+            ligne "${etat#*:}" "${latence_nom[$id]}" "$m" "$a" "$b" ms "$ecart"
+        done
+    done
+    if [ -x "$build/bench/coupures" ]; then
+        printf '\nCoupures entre sons au serveur (plus grande seconde difference, pleine echelle 1)\n'
+        env ${environnement[jeu_son]} "$build/bench/coupures" "$build/jeu/Medias" 15 || true
+    fi
+fi
 
 # The main thread's processor time from the start to the first paint, by cause.
 profil_ok=

@@ -33,20 +33,18 @@ void FaireTaireAlsa()
 bool Charger(BibliothequeSon &b)
 {
     FaireTaireAlsa();
-    // The mixer brings SDL2 with it, and its handle finds SDL2's functions
-    // too; both stay loaded until the process ends.
-    void *mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!mixer)
+    // Stays loaded until the process ends.
+    void *sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!sdl)
         return false;
-    return Resoudre(mixer, "SDL_SetHint", b.SetHint) && Resoudre(mixer, "SDL_InitSubSystem", b.InitSubSystem)
-        && Resoudre(mixer, "SDL_QuitSubSystem", b.QuitSubSystem) && Resoudre(mixer, "SDL_CreateThread", b.CreateThread)
-        && Resoudre(mixer, "SDL_WaitThread", b.WaitThread) && Resoudre(mixer, "SDL_RWFromConstMem", b.RWFromConstMem)
-        && Resoudre(mixer, "Mix_OpenAudio", b.OpenAudio) && Resoudre(mixer, "Mix_CloseAudio", b.CloseAudio)
-        && Resoudre(mixer, "Mix_QuerySpec", b.QuerySpec)
-        && Resoudre(mixer, "Mix_AllocateChannels", b.AllocateChannels)
-        && Resoudre(mixer, "Mix_LoadWAV_RW", b.LoadWAV_RW) && Resoudre(mixer, "Mix_FreeChunk", b.FreeChunk)
-        && Resoudre(mixer, "Mix_PlayChannelTimed", b.PlayChannelTimed)
-        && Resoudre(mixer, "Mix_Playing", b.Playing) && Resoudre(mixer, "Mix_HaltChannel", b.HaltChannel);
+    return Resoudre(sdl, "SDL_RWFromConstMem", b.RWFromConstMem) && Resoudre(sdl, "SDL_LoadWAV_RW", b.LoadWAV_RW)
+        && Resoudre(sdl, "SDL_FreeWAV", b.FreeWAV) && Resoudre(sdl, "SDL_BuildAudioCVT", b.BuildAudioCVT)
+        && Resoudre(sdl, "SDL_ConvertAudio", b.ConvertAudio) && Resoudre(sdl, "SDL_SetHint", b.SetHint)
+        && Resoudre(sdl, "SDL_InitSubSystem", b.InitSubSystem) && Resoudre(sdl, "SDL_QuitSubSystem", b.QuitSubSystem)
+        && Resoudre(sdl, "SDL_CreateThread", b.CreateThread) && Resoudre(sdl, "SDL_WaitThread", b.WaitThread)
+        && Resoudre(sdl, "SDL_OpenAudioDevice", b.OpenAudioDevice)
+        && Resoudre(sdl, "SDL_PauseAudioDevice", b.PauseAudioDevice)
+        && Resoudre(sdl, "SDL_CloseAudioDevice", b.CloseAudioDevice);
 }
 
 } // namespace

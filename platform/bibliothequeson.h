@@ -1,34 +1,27 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include "wav.h"
 
 namespace chromacode {
 
-// The entry points of SDL2 and SDL2_mixer that the sound player uses. The
-// libraries are loaded on first use rather than linked: with their decoders
-// they pull in some forty libraries, which would all be mapped before the
-// window could show.
-struct BibliothequeSon
+// The entry points of SDL2 that the sound player uses. SDL is loaded on
+// first use rather than linked, so start-up maps neither it nor the sound
+// server's client libraries before the window shows.
+struct BibliothequeSon : FonctionsWav
 {
     decltype(&::SDL_SetHint) SetHint;
     decltype(&::SDL_InitSubSystem) InitSubSystem;
     decltype(&::SDL_QuitSubSystem) QuitSubSystem;
     decltype(&::SDL_CreateThread) CreateThread;
     decltype(&::SDL_WaitThread) WaitThread;
-    decltype(&::SDL_RWFromConstMem) RWFromConstMem;
-    decltype(&::Mix_OpenAudio) OpenAudio;
-    decltype(&::Mix_CloseAudio) CloseAudio;
-    decltype(&::Mix_QuerySpec) QuerySpec;
-    decltype(&::Mix_AllocateChannels) AllocateChannels;
-    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
-    decltype(&::Mix_FreeChunk) FreeChunk;
-    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
-    decltype(&::Mix_Playing) Playing;
-    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
 };
 
-// Loads the libraries once; null when they are missing. Safe from any thread.
+// Loads SDL once; null when it is missing. Safe from any thread.
 const BibliothequeSon *ChargerBibliothequeSon();
 
 } // namespace chromacode

@@ -2,8 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "bibliothequeson.h"
@@ -13,68 +19,124 @@ namespace chromacode {
 
 namespace {
 
-// Sound files beyond this size are not cues of the game; they are refused
-// rather than decoded into memory.
-constexpr qint64 TailleSonMax = 16 * 1024 * 1024;
-
-// Decoded sounds are converted to the device's format; beyond this size a
-// cue is refused.
-constexpr qint64 TailleDecodeeMax = 64 * 1024 * 1024;
-
-quint32 Mot(const QByteArray &octets, qint64 position, int taille)
-{
-    quint32 valeur = 0;
-    for (int i = taille - 1; i >= 0; --i)
-        valeur = valeur << 8 | quint8(octets[position + i]);
-    return valeur;
-}
-
-// Reads the format of a RIFF WAVE file before SDL decodes it. Decoding
-// resamples to the device's rate, so a small file at a rate of a few hertz
-// would grow thousands of times over; such files are refused.
-bool WavAcceptable(const BibliothequeSon &sdl, const QByteArray &octets)
-{
-    if (octets.size() < 12 || !octets.startsWith("RIFF") || octets.mid(8, 4) != "WAVE")
-        return false;
-    int frequenceSortie = 0, canauxSortie = 0;
-    Uint16 formatSortie = 0;
-    if (!sdl.QuerySpec(&frequenceSortie, &formatSortie, &canauxSortie))
-        return false;
-    const qint64 octetsParTrame = qint64(canauxSortie) * (SDL_AUDIO_BITSIZE(formatSortie) / 8);
-    quint32 frequence = 0;
-    quint32 bloc = 0;
-    for (qint64 position = 12; position + 8 <= octets.size();) {
-        const QByteArray nom = octets.mid(position, 4);
-        const qint64 taille = Mot(octets, position + 4, 4);
-        if (nom == "fmt " && taille >= 16 && position + 8 + 16 <= octets.size()) {
-            frequence = Mot(octets, position + 12, 4);
-            bloc = Mot(octets, position + 20, 2);
-        } else if (nom == "data") {
-            if (frequence == 0 || bloc == 0)
-                return false;
-            const qint64 donnees = qMin(taille, octets.size() - position - 8);
-            const double trames = double(donnees / bloc) * frequenceSortie / frequence;
-            return trames * octetsParTrame <= double(TailleDecodeeMax);
-        }
-        position += 8 + taille + (taille & 1);
-    }
-    return false;
-}
-
-Mix_Chunk *Decoder(const BibliothequeSon &sdl, const QByteArray &octets)
-{
-    if (!WavAcceptable(sdl, octets))
-        return nullptr;
-    SDL_RWops *flux = sdl.RWFromConstMem(octets.constData(), int(octets.size()));
-    return flux ? sdl.LoadWAV_RW(flux, 1) : nullptr;
-}
+// The device's format; SDL converts to the hardware's own if it differs.
+const FormatAudio FormatPeripherique{44100, AUDIO_S16SYS, 2};
+constexpr int OctetsParTrame = 4;
+// A small buffer keeps the delay from a press to its sound short.
+constexpr Uint16 TramesParTampon = 512;
+// A cut cue fades out over 8 ms: short enough not to be heard, long enough
+// not to click.
+constexpr int TramesFondu = 44100 * 8 / 1000;
 
 // How long the device stays open after the last cue has ended.
 constexpr int SilenceAvantFermeture = 3000;
 // How long after a failed opening the next cue tries again.
 constexpr qint64 NouvelEssaiApresEchec = 10000;
+// At exit, how long a closing under way may take before the program ends without it.
+constexpr auto AttenteFermetureMax = std::chrono::milliseconds(400);
+
+// Runs `travail` in a thread of SDL's own, which SDL cleans up after, and waits for it.
+int DansFilSdl(const BibliothequeSon &sdl, const char *nom, const std::function<int()> &travail)
+{
+    const auto lancer = [](void *donnees) -> int { return (*static_cast<const std::function<int()> *>(donnees))(); };
+    int resultat = 0;
+    if (SDL_Thread *fil = sdl.CreateThread(lancer, nom, const_cast<std::function<int()> *>(&travail)))
+        sdl.WaitThread(fil, &resultat);
+    return resultat;
+}
+
+// The gain of a fading voice, frame by frame, from 1 down to 0 in a half cosine.
+struct Fondu
+{
+    float gain[TramesFondu];
+    Fondu()
+    {
+        for (int i = 0; i < TramesFondu; ++i)
+            gain[i] = float(0.5 + 0.5 * std::cos(M_PI * (i + 1) / (TramesFondu + 1)));
+    }
+};
+const Fondu LeFondu;
 
 } // namespace
+
+// What the GUI thread and the audio callback share while the device is open.
+// The cues it keeps outlive the device, whichever thread closes it.
+struct Peripherique
+{
+    struct Voix
+    {
+        const Echantillons *son = nullptr;
+        std::size_t position = 0; // in bytes
+        int fondu = -1;           // frames of the fade done; -1 while not fading
+        bool active() const { return son && position < son->size(); }
+    };
+
+    const BibliothequeSon *sdl = nullptr;
+    SDL_AudioDeviceID id = 0;
+    // The next cue, handed from the GUI thread to the callback.
+    std::atomic<const Echantillons *> demande = nullptr;
+    // Whether a voice still sounds, as the callback last saw it.
+    std::atomic<bool> sonne = false;
+    Voix voix, sortante; // the callback's own
+    QHash<QString, std::shared_ptr<const Echantillons>> sons;
+    std::shared_ptr<const Echantillons> defaut;
+
+    static void Remplir(void *donnees, Uint8 *flux, int longueur)
+    {
+        auto *p = static_cast<Peripherique *>(donnees);
+        if (const Echantillons *nouveau = p->demande.exchange(nullptr, std::memory_order_acquire)) {
+            if (p->voix.active()) {
+                p->sortante = p->voix;
+                p->sortante.fondu = 0;
+            }
+            p->voix = {nouveau, 0, -1};
+        }
+        auto *sortie = reinterpret_cast<Sint16 *>(flux);
+        const int echantillons = longueur / 2;
+        for (int i = 0; i < echantillons; ++i)
+            sortie[i] = 0;
+        const auto ajouter = [&](Voix &v) {
+            if (!v.active())
+                return;
+            const auto *source = reinterpret_cast<const Sint16 *>(v.son->data() + v.position);
+            const int disponibles = int(std::min<std::size_t>((v.son->size() - v.position) / 2, echantillons));
+            int i = 0;
+            for (; i < disponibles; i += 2) {
+                float gain = 1;
+                if (v.fondu >= 0) {
+                    if (v.fondu >= TramesFondu)
+                        break;
+                    gain = LeFondu.gain[v.fondu++];
+                }
+                for (int c = 0; c < 2; ++c) {
+                    const int somme = sortie[i + c] + int(std::lrint(source[i + c] * gain));
+                    sortie[i + c] = Sint16(std::clamp(somme, -32768, 32767));
+                }
+            }
+            v.position += std::size_t(i) * 2;
+            if (v.fondu >= TramesFondu)
+                v = {};
+        };
+        ajouter(p->sortante);
+        ajouter(p->voix);
+        p->sonne.store(p->voix.active() || p->sortante.active(), std::memory_order_relaxed);
+    }
+};
+
+// Lets a background step tell the player it has ended, unless the player has gone.
+struct LienLecteur
+{
+    std::mutex verrou;
+    QObject *contexte = nullptr;
+
+    template <typename Fonction>
+    void Envoyer(Fonction &&fonction)
+    {
+        const std::lock_guard garde(verrou);
+        if (contexte)
+            QMetaObject::invokeMethod(contexte, std::forward<Fonction>(fonction), Qt::QueuedConnection);
+    }
+};
 
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde)
 {
@@ -83,132 +145,148 @@ int DureeSonMs(quint32 octets, qint64 octetsParSeconde)
     return int(qMin<qint64>(ms, std::numeric_limits<int>::max() - SilenceAvantFermeture));
 }
 
-LecteurSdl::LecteurSdl()
+LecteurSdl::LecteurSdl() : lien_(std::make_shared<LienLecteur>())
 {
+    lien_->contexte = &contexte_;
     fermeture_.setSingleShot(true);
     QObject::connect(&fermeture_, &QTimer::timeout, &contexte_, [this] {
         if (etat_ != Etat::Ouvert)
             return;
-        if (sdl_->Playing(0))
+        if (peripherique_->sonne.load(std::memory_order_relaxed) || peripherique_->demande.load())
             fermeture_.start(SilenceAvantFermeture);
         else
             fermer();
     });
-    ouvrir();
+    etat_ = Etat::Ouverture;
+    // Started once the window is on the screen: the loader's lock and the
+    // sound server's threads would otherwise hold up its first picture.
+    ApresPremiereImage(&contexte_, [this] { ouvrir(); });
 }
 
 LecteurSdl::~LecteurSdl()
 {
-    enAttente_.clear();
-    // An opening under way ends first.
-    if (fil_.joinable())
-        Ouvert();
+    {
+        const std::lock_guard garde(lien_->verrou);
+        lien_->contexte = nullptr;
+    }
+    fermeture_.stop();
     fermer();
+    // A closing under way ends first, unless the sound server does not
+    // answer: then the program ends without it.
+    if (fil_.joinable()) {
+        if (finFil_.wait_for(AttenteFermetureMax) == std::future_status::ready)
+            fil_.join();
+        else
+            fil_.detach();
+    }
+}
+
+void LecteurSdl::enchainer(std::function<void()> travail)
+{
+    std::promise<void> fin;
+    finFil_ = fin.get_future();
+    fil_ = std::thread([precedent = std::move(fil_), travail = std::move(travail), fin = std::move(fin)]() mutable {
+        if (precedent.joinable())
+            precedent.join();
+        travail();
+        fin.set_value();
+    });
 }
 
 void LecteurSdl::ouvrir()
 {
     etat_ = Etat::Ouverture;
-    // Started once the window is on the screen: the loader's lock and the
-    // sound server's threads would otherwise hold up its first picture.
-    ApresPremiereImage(&contexte_, [this] {
-        if (etat_ == Etat::Ouverture && !fil_.joinable())
-            demarrer();
-    });
-}
-
-void LecteurSdl::demarrer()
-{
-    // Loading the libraries and opening the device may take a while (a sound
+    auto peripherique = std::make_shared<Peripherique>();
+    peripherique_ = peripherique;
+    // Loading the library and opening the device may take a while (a sound
     // server to reach, devices to probe); the GUI thread goes on meanwhile.
-    fil_ = std::thread([this] {
+    enchainer([lecteur = this, peripherique, lien = lien_] {
         bool reussi = false;
         if (const BibliothequeSon *sdl = ChargerBibliothequeSon()) {
             // SDL would turn SIGINT and SIGTERM into events nobody reads; the
             // program keeps the default handling, so a logout or a kill ends it.
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            // SDL calls run in a thread of SDL's own, which SDL cleans up after.
-            const auto ouverture = [](void *donnees) -> int {
-                const auto *sdl = static_cast<const BibliothequeSon *>(donnees);
+            peripherique->sdl = sdl;
+            reussi = DansFilSdl(*sdl, "ouverture-son", [&] {
                 if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
                     return 0;
-                if (sdl->OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+                SDL_AudioSpec voulu{};
+                voulu.freq = FormatPeripherique.frequence;
+                voulu.format = FormatPeripherique.format;
+                voulu.channels = Uint8(FormatPeripherique.canaux);
+                voulu.samples = TramesParTampon;
+                voulu.callback = &Peripherique::Remplir;
+                voulu.userdata = peripherique.get();
+                SDL_AudioSpec obtenu{};
+                peripherique->id = sdl->OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
+                if (peripherique->id == 0) {
                     sdl->QuitSubSystem(SDL_INIT_AUDIO);
                     return 0;
                 }
+                sdl->PauseAudioDevice(peripherique->id, 0);
                 return 1;
-            };
-            int resultat = 0;
-            if (SDL_Thread *fil = sdl->CreateThread(ouverture, "ouverture-son", const_cast<BibliothequeSon *>(sdl)))
-                sdl->WaitThread(fil, &resultat);
-            reussi = resultat == 1;
-            sdl_ = sdl;
+            }) == 1;
         }
-        reussi_ = reussi;
-        QMetaObject::invokeMethod(&contexte_, [this] { ouvertureTerminee(); }, Qt::QueuedConnection);
+        // The player is alive when this runs: it goes with its context.
+        lien->Envoyer([lecteur, peripherique, reussi] { lecteur->ouvertureTerminee(peripherique, reussi); });
     });
 }
 
-void LecteurSdl::ouvertureTerminee()
+void LecteurSdl::ouvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi)
 {
-    if (etat_ != Etat::Ouverture)
+    if (peripherique != peripherique_ || etat_ != Etat::Ouverture)
         return;
-    if (!fil_.joinable())
-        demarrer();
-    fil_.join();
-    if (!reussi_) {
+    sdl_ = peripherique->sdl;
+    if (!reussi) {
         // No device: silent; a cue a while later tries again.
         etat_ = Etat::Ferme;
+        peripherique_.reset();
         enAttente_.clear();
         echec_.start();
         return;
     }
     etat_ = Etat::Ouvert;
-    sdl_->AllocateChannels(1);
-    QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
-    if (defaut.open(QIODevice::ReadOnly))
-        defaut_ = Decoder(*sdl_, defaut.readAll());
     if (!enAttente_.isEmpty())
         jouerMaintenant(std::exchange(enAttente_, QString()));
+    if (!fermeture_.isActive())
+        fermeture_.start(SilenceAvantFermeture);
 }
 
-bool LecteurSdl::Ouvert()
-{
-    if (etat_ == Etat::Ouverture)
-        ouvertureTerminee();
-    return etat_ == Etat::Ouvert;
-}
+bool LecteurSdl::Ouvert() const { return etat_ == Etat::Ouvert; }
 
 void LecteurSdl::fermer()
 {
-    if (etat_ != Etat::Ouvert)
+    if (!peripherique_)
         return;
-    sdl_->HaltChannel(-1);
-    for (Mix_Chunk *son : std::as_const(sons_))
-        sdl_->FreeChunk(son);
-    sons_.clear();
-    if (defaut_)
-        sdl_->FreeChunk(defaut_);
-    defaut_ = nullptr;
-    sdl_->CloseAudio();
-    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+    // After an opening still under way, if any: the steps run in turn.
+    enchainer([peripherique = std::move(peripherique_)] {
+        if (!peripherique->sdl || peripherique->id == 0)
+            return;
+        const BibliothequeSon &sdl = *peripherique->sdl;
+        DansFilSdl(sdl, "fermeture-son", [&] {
+            sdl.CloseAudioDevice(peripherique->id);
+            sdl.QuitSubSystem(SDL_INIT_AUDIO);
+            return 0;
+        });
+    });
     etat_ = Etat::Ferme;
 }
 
-Mix_Chunk *LecteurSdl::charger(const QString &chemin)
+std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
 {
-    if (Mix_Chunk *son = sons_.value(chemin))
+    if (auto son = peripherique_->sons.value(chemin))
         return son;
     QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly) || fichier.size() > TailleSonMax)
+    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly) || fichier.size() > qint64(TailleWavMax))
         return nullptr;
     // Never more than the cap, whatever size the file claimed.
-    const QByteArray octets = fichier.read(TailleSonMax + 1);
-    if (octets.size() > TailleSonMax)
+    const QByteArray octets = fichier.read(qint64(TailleWavMax) + 1);
+    auto son = std::make_shared<const Echantillons>(DecoderWav(
+        *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
+        FormatPeripherique));
+    if (son->empty())
         return nullptr;
-    Mix_Chunk *son = Decoder(*sdl_, octets);
-    if (son)
-        sons_.insert(chemin, son);
+    peripherique_->sons.insert(chemin, son);
     return son;
 }
 
@@ -219,31 +297,52 @@ void LecteurSdl::Jouer(const QString &chemin)
         jouerMaintenant(chemin);
         break;
     case Etat::Ouverture:
-        enAttente_ = chemin;
+        if (sdl_ && peripherique_)
+            jouerMaintenant(chemin);
+        else
+            enAttente_ = chemin;
         break;
     case Etat::Ferme:
         if (echec_.isValid() && echec_.elapsed() < NouvelEssaiApresEchec)
             break;
-        enAttente_ = chemin;
-        ouvrir();
+        if (sdl_) {
+            // The cue is ready before the device: its first callback plays it.
+            ouvrir();
+            jouerMaintenant(chemin);
+        } else {
+            enAttente_ = chemin;
+            ouvrir();
+        }
         break;
     }
 }
 
 void LecteurSdl::jouerMaintenant(const QString &chemin)
 {
-    Mix_Chunk *son = charger(chemin);
-    if (!son)
-        son = defaut_;
+    std::shared_ptr<const Echantillons> son = charger(chemin);
+    if (!son) {
+        if (!peripherique_->defaut) {
+            QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
+            if (defaut.open(QIODevice::ReadOnly)) {
+                const QByteArray octets = defaut.readAll();
+                auto decode = std::make_shared<const Echantillons>(DecoderWav(
+                    *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
+                    FormatPeripherique));
+                if (!decode->empty())
+                    peripherique_->defaut = decode;
+            }
+        }
+        son = peripherique_->defaut;
+    }
     if (!son)
         return;
-    sdl_->PlayChannelTimed(0, son, 0, -1);
+    dernier_ = son;
+    peripherique_->sonne.store(true, std::memory_order_relaxed);
+    peripherique_->demande.store(son.get(), std::memory_order_release);
     // Closes the device once the cue has ended and silence has lasted.
-    int frequence = 44100, canaux = 2;
-    Uint16 format = AUDIO_S16SYS;
-    sdl_->QuerySpec(&frequence, &format, &canaux);
-    const qint64 octetsParSeconde = qint64(frequence) * canaux * (SDL_AUDIO_BITSIZE(format) / 8);
-    fermeture_.start(DureeSonMs(son->alen, octetsParSeconde) + SilenceAvantFermeture);
+    fermeture_.start(DureeSonMs(quint32(std::min<std::size_t>(son->size(), UINT32_MAX)),
+                                qint64(FormatPeripherique.frequence) * OctetsParTrame)
+                     + SilenceAvantFermeture);
 }
 
 } // namespace chromacode

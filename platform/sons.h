@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
 #include <thread>
-
-struct Mix_Chunk;
+#include <vector>
 
 namespace chromacode {
 
@@ -27,11 +27,17 @@ public:
 // How long a cue of so many bytes plays, in milliseconds.
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde);
 
-// The sound player over SDL2_mixer, on one channel. The audio device opens
-// in the background, so start-up never waits for it, and closes again once
-// the program has been silent for a while, so an idle game wakes nothing.
-// Each file is decoded once per opening; with no audio device the game stays
-// silent and goes on normally.
+// Samples in the device's format: 44.1 kHz, 16 bits, stereo.
+using Echantillons = std::vector<unsigned char>;
+
+struct Peripherique;
+struct LienLecteur;
+
+// The sound player over SDL2, mixing its cues itself. The audio device opens
+// and closes in the background, so the GUI thread never waits on the sound
+// server; it closes once the program has been silent for a while, so an idle
+// game wakes nothing. A cut cue fades out over a few milliseconds while the
+// new one starts. With no audio device the game stays silent and goes on.
 class LecteurSdl : public LecteurSons
 {
 public:
@@ -39,29 +45,34 @@ public:
     ~LecteurSdl() override;
 
     void Jouer(const QString &chemin) override;
-    // Whether the device is open, once an opening under way has ended.
-    bool Ouvert();
+    // Whether the device is open now; never waits.
+    bool Ouvert() const;
+    // The samples of the last cue handed to the device, for tests.
+    std::shared_ptr<const Echantillons> Dernier() const { return dernier_; }
 
 private:
     enum class Etat { Ferme, Ouverture, Ouvert };
 
     void ouvrir();
-    void demarrer();
-    void ouvertureTerminee();
+    void ouvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi);
     void fermer();
     void jouerMaintenant(const QString &chemin);
-    Mix_Chunk *charger(const QString &chemin);
+    std::shared_ptr<const Echantillons> charger(const QString &chemin);
+    // Runs `travail` on a new thread once the previous one has ended, so SDL
+    // is only ever called from one thread at a time.
+    void enchainer(std::function<void()> travail);
 
     Etat etat_ = Etat::Ferme;
-    std::thread fil_;
-    const BibliothequeSon *sdl_ = nullptr;   // set by the opening thread
-    std::atomic<bool> reussi_ = false;
-    QString enAttente_;          // the cue asked for while the device opens
-    QHash<QString, Mix_Chunk *> sons_;
-    Mix_Chunk *defaut_ = nullptr;
-    QObject contexte_;           // receives the end of the opening on the GUI thread
+    const BibliothequeSon *sdl_ = nullptr; // once loaded
+    std::shared_ptr<Peripherique> peripherique_;
+    std::shared_ptr<const Echantillons> dernier_;
+    std::shared_ptr<LienLecteur> lien_;
+    std::thread fil_;           // the last background step
+    std::future<void> finFil_;  // ready once it has ended
+    QString enAttente_;         // the cue asked for before SDL was loaded
+    QObject contexte_;          // receives the end of an opening on the GUI thread
     QTimer fermeture_;
-    QElapsedTimer echec_;        // since the last failed opening
+    QElapsedTimer echec_;       // since the last failed opening
 };
 
 } // namespace chromacode

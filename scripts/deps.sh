@@ -4,13 +4,13 @@
 #   scripts/deps.sh test    the above, plus what the test suite drives
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
        fonts-lato fonts-liberation fonts-dejavu-core)
 test=(xvfb xauth xdotool imagemagick x11-utils pulseaudio pulseaudio-utils faketime
       libx11-dev desktop-file-utils appstream valgrind file dpkg-dev tesseract-ocr
       dbus dbus-bin dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
       lintian devscripts man-db openbox sway grim wtype jq qt6-wayland libwayland-dev libwayland-bin
-      clang-14 libclang-rt-14-dev)
+      clang-14 libclang-rt-14-dev libpulse-dev)
 
 want=("${build[@]}")
 [ "${1:-build}" = test ] && want+=("${test[@]}")

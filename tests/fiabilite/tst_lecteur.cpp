@@ -1,6 +1,8 @@
 // The SDL sound player on bad sound files: each returns at once and gives the
 // default sound, never a crash. Runs on SDL's dummy audio driver.
 #include "sons.h"
+#include "variantes-wav.h"
+#include "wav.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +11,6 @@
 #include <QtTest>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ namespace {
 enum class CasSon {
     Valid, Missing, NoMediaFolder, Empty, RIFFHeaderCut, RandomBytes, TextFile, PictureRenamed,
     ValidSoundPaddedTo1GiB, DataChunkClaims4GiB, CutInItsData, NoChannel, RateOf0Hz, RateOf1Hz, RateOf2Hz,
-    RateOf8KHz, RIFFButNotWAVE, Folder, SymlinkLoop, DanglingSymlink, NamedPipe, SymlinkToDevZero, Unreadable
+    RateOf8KHz, MsAdpcmAt5Hz, ImaAdpcmAt3Hz, RIFFButNotWAVE, Folder, SymlinkLoop, DanglingSymlink, NamedPipe, SymlinkToDevZero, Unreadable
 };
 
 QByteArray Lire(const QString &chemin)
@@ -64,19 +65,19 @@ QByteArray Wav(quint32 frequence, const QByteArray &donnees, quint32 annonce, qu
     return o + donnees;
 }
 
-// The bytes a chunk holds, to tell which sound was played.
-QByteArray Contenu(const Mix_Chunk *son)
+// The samples a cue is played as.
+QByteArray Contenu(const std::shared_ptr<const Echantillons> &son)
 {
-    return son ? QByteArray(reinterpret_cast<const char *>(son->abuf), int(son->alen)) : QByteArray();
+    return son ? QByteArray(reinterpret_cast<const char *>(son->data()), qsizetype(son->size())) : QByteArray();
 }
+
+variantes::Octets Octets(const QByteArray &o) { return {o.begin(), o.end()}; }
 
 QByteArray Decode(const QByteArray &octets)
 {
-    Mix_Chunk *son = Mix_LoadWAV_RW(SDL_RWFromConstMem(octets.constData(), int(octets.size())), 1);
-    const QByteArray contenu = Contenu(son);
-    if (son)
-        Mix_FreeChunk(son);
-    return contenu;
+    const Echantillons son = DecoderWav(FonctionsWavLiees(),
+        {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatAudio{});
+    return QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size()));
 }
 
 } // namespace
@@ -90,7 +91,7 @@ private slots:
     {
         qputenv("SDL_AUDIODRIVER", "dummy");
         lecteur = std::make_unique<LecteurSdl>();
-        QVERIFY2(lecteur->Ouvert(), SDL_GetError());
+        QTRY_VERIFY(lecteur->Ouvert());
         defaut = Decode(Lire(QStringLiteral(":/sons/Defaut.wav")));
         bon = Lire(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
         QVERIFY(!defaut.isEmpty());
@@ -118,6 +119,8 @@ private slots:
         QTest::newRow("rate of 1 Hz") << CasSon::RateOf1Hz << false;
         QTest::newRow("rate of 2 Hz") << CasSon::RateOf2Hz << false;
         QTest::newRow("rate of 8 kHz") << CasSon::RateOf8KHz << true;
+        QTest::newRow("MS ADPCM at 5 Hz") << CasSon::MsAdpcmAt5Hz << false;
+        QTest::newRow("IMA ADPCM at 3 Hz") << CasSon::ImaAdpcmAt3Hz << false;
         QTest::newRow("RIFF but not WAVE") << CasSon::RIFFButNotWAVE << false;
         QTest::newRow("folder") << CasSon::Folder << false;
         QTest::newRow("symlink loop") << CasSon::SymlinkLoop << false;
@@ -206,6 +209,15 @@ private slots:
             attendu = Decode(son);
             break;
         }
+        case CasSon::MsAdpcmAt5Hz:
+        case CasSon::ImaAdpcmAt3Hz: {
+            // A 7 KB file that, resampled, once took a gigabyte.
+            const auto x = variantes::Echantillons16(Octets(bon));
+            const auto son = cas == CasSon::MsAdpcmAt5Hz ? variantes::Wav(x, variantes::Codage::MsAdpcm, 5)
+                                                          : variantes::Wav(x, variantes::Codage::ImaAdpcm, 3);
+            Ecrire(chemin, QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size())));
+            break;
+        }
         case CasSon::RIFFButNotWAVE: {
             QByteArray son = bon;
             son.replace(8, 4, "AVI ");
@@ -249,7 +261,7 @@ private slots:
         // Something else first, so that the chunk seen is the one this play chose.
         Ecrire(dossier.path() + "/autre.wav", Wav(22050, QByteArray(4410, '\x20'), 4410));
         lecteur->Jouer(dossier.path() + "/autre.wav");
-        const Mix_Chunk *avant = Mix_GetChunk(0);
+        const auto avant = lecteur->Dernier();
         QVERIFY(avant);
 
         bool sansDroits = false;
@@ -262,7 +274,7 @@ private slots:
         duree.start();
         // Twice: a file that failed once is tried again, not remembered.
         lecteur->Jouer(chemin);
-        const Mix_Chunk *premier = Mix_GetChunk(0);
+        const auto premier = lecteur->Dernier();
         lecteur->Jouer(chemin);
         const qint64 ms = duree.elapsed();
         if (sansDroits) {
@@ -272,8 +284,52 @@ private slots:
         qInfo("two plays took %lld ms", ms);
         QVERIFY(premier != avant);
         QCOMPARE(Contenu(premier), attendu);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), attendu);
-        QCOMPARE(Mix_Playing(0), 1);
+        QCOMPARE(Contenu(lecteur->Dernier()), attendu);
+    }
+
+    void decodage_data()
+    {
+        using variantes::Codage;
+        QTest::addColumn<Codage>("codage");
+        QTest::addColumn<quint32>("frequence");
+        QTest::addColumn<bool>("joue");
+        QTest::newRow("PCM 8 bits") << Codage::Pcm8 << 44100u << true;
+        QTest::newRow("PCM 16 bits") << Codage::Pcm16 << 44100u << true;
+        QTest::newRow("PCM 24 bits") << Codage::Pcm24 << 44100u << true;
+        QTest::newRow("PCM 32 bits") << Codage::Pcm32 << 44100u << true;
+        QTest::newRow("float") << Codage::Flottant << 44100u << true;
+        QTest::newRow("A-law") << Codage::Alaw << 44100u << true;
+        QTest::newRow("mu-law") << Codage::Mulaw << 44100u << true;
+        QTest::newRow("MS ADPCM") << Codage::MsAdpcm << 44100u << true;
+        QTest::newRow("IMA ADPCM") << Codage::ImaAdpcm << 44100u << true;
+        QTest::newRow("extensible") << Codage::Etendu << 44100u << true;
+        QTest::newRow("PCM at 8 kHz") << Codage::Pcm16 << 8000u << true;
+        QTest::newRow("IMA ADPCM at 8 kHz") << Codage::ImaAdpcm << 8000u << true;
+        QTest::newRow("PCM at 999 Hz") << Codage::Pcm16 << 999u << false;
+        QTest::newRow("MS ADPCM at 5 Hz") << Codage::MsAdpcm << 5u << false;
+        QTest::newRow("IMA ADPCM at 3 Hz") << Codage::ImaAdpcm << 3u << false;
+        QTest::newRow("IMA ADPCM at 1 Hz") << Codage::ImaAdpcm << 1u << false;
+        QTest::newRow("float at 1 MHz") << Codage::Flottant << 1000000u << false;
+    }
+
+    // Every encoding SDL reads plays, converted to the device at its length;
+    // absurd rates are refused before SDL sees them, whatever the encoding.
+    void decodage()
+    {
+        QFETCH(variantes::Codage, codage);
+        QFETCH(quint32, frequence);
+        QFETCH(bool, joue);
+        const auto x = variantes::Echantillons16(Octets(bon));
+        QVERIFY(x.size() > 1000);
+        const auto fichier = variantes::Wav(x, codage, frequence);
+        const Echantillons son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
+        QCOMPARE(!son.empty(), joue);
+        if (!joue)
+            return;
+        // Stereo, 16 bits, at 44.1 kHz; ADPCM pads its last block of 505 frames.
+        const double attendues = double(x.size()) * 44100 / frequence;
+        const double trames = double(son.size()) / 4;
+        QVERIFY2(trames >= attendues - 2 && trames <= attendues + 505.0 * 44100 / frequence + 2, qPrintable(QString::number(trames / attendues)));
     }
 
     void dureeSon_data()
@@ -305,34 +361,36 @@ private slots:
         QTemporaryDir dossier;
         const QString chemin = dossier.path() + "/Zoom.wav";
         lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), defaut);
+        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
         Ecrire(chemin, bon);
         lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+        QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
         QVERIFY(QFile::remove(chemin));
         lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+        QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
     }
 
     // The device opens without holding up the caller, closes once silence
     // has lasted, and the next cue opens it again and is heard.
     void ouvertureEtFermeture()
     {
-        // The mixer is one for the process: the shared player steps aside.
+        // SDL's audio is one for the process: the shared player steps aside.
         lecteur.reset();
         {
             LecteurSdl seul;
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
-            QVERIFY(seul.Ouvert());
-            QCOMPARE(Mix_Playing(0), 1);
+            QTRY_VERIFY(seul.Ouvert());
+            QVERIFY(seul.Dernier());
             QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
+            QElapsedTimer duree;
+            duree.start();
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
-            QVERIFY(seul.Ouvert());
-            QCOMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
-            QCOMPARE(Mix_Playing(0), 1);
+            QVERIFY(duree.elapsed() < 50);
+            QCOMPARE(Contenu(seul.Dernier()), Decode(bon));
+            QTRY_VERIFY(seul.Ouvert());
         }
         lecteur = std::make_unique<LecteurSdl>();
-        QVERIFY(lecteur->Ouvert());
+        QTRY_VERIFY(lecteur->Ouvert());
     }
 
     // With no window at all, a cue asked for while the device is still to
@@ -343,12 +401,12 @@ private slots:
         {
             LecteurSdl seul;
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
-            QCOMPARE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0, 5000);
-            QTRY_COMPARE(Contenu(Mix_GetChunk(0)), Decode(bon));
+            QVERIFY(!seul.Ouvert());
+            QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 5000);
+            QTRY_COMPARE(Contenu(seul.Dernier()), Decode(bon));
         }
         lecteur = std::make_unique<LecteurSdl>();
-        QVERIFY(lecteur->Ouvert());
+        QTRY_VERIFY(lecteur->Ouvert());
     }
 
 private:

@@ -39,7 +39,7 @@ echo "Depends: $depends"
 # From the links (dpkg-shlibdeps), then what the program loads by itself:
 # libqt6gui6 carries the X11 platform plugin, the rest are fonts and Qt's
 # French texts.
-for p in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-mixer-2.0-0 libsdl2-2.0-0 \
+for p in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 \
          qt6-translations-l10n fonts-lato fonts-liberation fonts-dejavu-core; do
     sed 's/, */\n/g' <<<"$depends" | sed 's/ .*//' | grep -qxF "$p" || echec "Depends lacks $p"
 done

@@ -92,6 +92,8 @@ double Db(double amplitude) { return 20 * std::log10(amplitude); }
 
 double SonieDb(const std::vector<double> &x) { return 10 * std::log10(EnergieSonore(x, Hz)); }
 
+double SonieFenetreDb(const std::vector<double> &x) { return 10 * std::log10(EnergieFenetre(x, Hz)); }
+
 // Magnitude spectrum of a Hann-windowed frame of 2^k samples starting at debut.
 std::vector<double> Spectre(const std::vector<double> &x, std::size_t debut, std::size_t taille)
 {
@@ -341,19 +343,102 @@ private slots:
         QVERIFY2(std::fabs(SonieDb(x) - attendu) < 0.05, qPrintable(QString::number(SonieDb(x))));
     }
 
-    void sonieCommune()
+    void planDeSonie_data()
     {
-        double plusFaible = 0, plusFort = -200;
-        QString faible, fort;
-        for (const QString &nom : TousLesNoms()) {
-            const double db = SonieDb(Echantillons(nom));
-            if (db < plusFaible)
-                plusFaible = db, faible = nom;
-            if (db > plusFort)
-                plusFort = db, fort = nom;
+        QTest::addColumn<QStringList>("plusDiscrets");
+        QTest::addColumn<QStringList>("plusForts");
+        const QStringList pions = {"Tounc1", "Tounc2"};
+        const QStringList gestes = {"Pong", "TuutTuut", "Chouish", "Defaut"};
+        const QStringList annonces = {"Cloche", "Zoom"};
+        const QStringList fins = {"Bravo", "Erreur"};
+        QTest::newRow("pegs below palette, refusal, removal") << pions << gestes;
+        QTest::newRow("those below bell and whoosh") << gestes << annonces;
+        QTest::newRow("bell and whoosh below the game's end") << annonces << fins;
+    }
+
+    // Loudness on 100 ms follows the plan, each group at least 2 dB above the
+    // one below it.
+    void planDeSonie()
+    {
+        QFETCH(QStringList, plusDiscrets);
+        QFETCH(QStringList, plusForts);
+        for (const QString &discret : plusDiscrets)
+            for (const QString &fort : plusForts) {
+                const double a = SonieFenetreDb(Echantillons(discret)), b = SonieFenetreDb(Echantillons(fort));
+                QVERIFY2(b - a >= 2, qPrintable(QString("%1 at %2 dB, %3 at %4 dB").arg(discret).arg(a).arg(fort).arg(b)));
+            }
+    }
+
+    // Won and lost sound equally loud; so do the cues of each group.
+    void groupesEgaux_data()
+    {
+        QTest::addColumn<QStringList>("groupe");
+        QTest::newRow("end of game") << QStringList{"Bravo", "Erreur"};
+        QTest::newRow("pegs") << QStringList{"Tounc1", "Tounc2"};
+        QTest::newRow("palette, refusal, removal") << QStringList{"Pong", "TuutTuut", "Chouish", "Defaut"};
+        QTest::newRow("bell and whoosh") << QStringList{"Cloche", "Zoom"};
+    }
+
+    void groupesEgaux()
+    {
+        QFETCH(QStringList, groupe);
+        for (const QString &autre : groupe) {
+            const double a = SonieFenetreDb(Echantillons(groupe.front())), b = SonieFenetreDb(Echantillons(autre));
+            QVERIFY2(std::fabs(a - b) <= 0.3, qPrintable(QString("%1 at %2 dB, %3 at %4 dB").arg(groupe.front()).arg(a).arg(autre).arg(b)));
         }
-        QVERIFY2(plusFort - plusFaible <= 1.5,
-                 qPrintable(QString("%1 at %2 dB, %3 at %4 dB").arg(faible).arg(plusFaible).arg(fort).arg(plusFort)));
+    }
+
+    // The removal's breath has no hiss: almost none of its energy above 8 kHz.
+    void chouishSansSouffle()
+    {
+        const auto &x = Echantillons("Chouish");
+        double aigu = 0, total = 0;
+        for (std::size_t debut = 0; debut < x.size(); debut += 1024) {
+            const auto m = Spectre(x, debut, 2048);
+            for (std::size_t k = 1; k < m.size(); ++k) {
+                total += m[k] * m[k];
+                if (double(k) * Hz / 2048 >= 8000)
+                    aigu += m[k] * m[k];
+            }
+        }
+        QVERIFY2(10 * std::log10(aigu / total) < -30, qPrintable(QString("%1 dB above 8 kHz").arg(10 * std::log10(aigu / total))));
+    }
+
+    void enveloppe_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<double>("picMaxMs");
+        QTest::addColumn<double>("chuteMaxMs");
+        // The cover appears with the whoosh: it is loudest at once.
+        QTest::newRow("Zoom peaks as it starts") << "Zoom" << 60.0 << 500.0;
+        // Breath and wood die away by themselves before the file ends.
+        QTest::newRow("Chouish decays") << "Chouish" << 60.0 << 160.0;
+        QTest::newRow("Tounc1 is dry") << "Tounc1" << 10.0 << 25.0;
+        QTest::newRow("Pong is short-lived") << "Pong" << 10.0 << 150.0;
+    }
+
+    // Where the 10 ms envelope peaks, and how long it then takes to fall 20 dB.
+    void enveloppe()
+    {
+        QFETCH(QString, nom);
+        QFETCH(double, picMaxMs);
+        QFETCH(double, chuteMaxMs);
+        const auto &x = Echantillons(nom);
+        constexpr std::size_t bloc = Hz / 100;
+        std::vector<double> e;
+        for (std::size_t i = 0; i + bloc <= x.size(); i += bloc) {
+            double somme = 0;
+            for (std::size_t n = i; n < i + bloc; ++n)
+                somme += x[n] * x[n];
+            e.push_back(somme);
+        }
+        const std::size_t pic = std::size_t(std::max_element(e.begin(), e.end()) - e.begin());
+        std::size_t chute = pic;
+        while (chute < e.size() && e[chute] > e[pic] / 100)
+            ++chute;
+        QVERIFY2(pic * 10.0 <= picMaxMs, qPrintable(QString("peak at %1 ms").arg(pic * 10)));
+        QVERIFY2(chute < e.size(), "still within 20 dB of its peak at the end");
+        QVERIFY2((chute - pic) * 10.0 <= chuteMaxMs, qPrintable(QString("%1 ms to fall 20 dB").arg((chute - pic) * 10)));
     }
 
     // No two sounds have both a similar length and a similar spectrum.

@@ -12,7 +12,7 @@ namespace {
 
 bool Ecrire(const fs::path &dossier, Son son)
 {
-    if (!Normaliser(son.signal)) {
+    if (!Normaliser(son.signal, son.sonie)) {
         std::cerr << "chromacode-sons: " << son.fichier << " would peak above -1 dBFS\n";
         return false;
     }

@@ -21,7 +21,8 @@ void AjouterFrappe(Signal &s, std::uint32_t graine, double frequence, double dur
     }
 }
 
-// Palette: a marimba bar, its two tuned overtones (×4, ×10) and a soft mallet.
+// Palette: a marimba bar, its two tuned overtones (×4, ×10) and a soft mallet;
+// short-lived, so that quick picks do not blur.
 Signal Pong()
 {
     Signal s = Silence(0.30);
@@ -31,11 +32,11 @@ Signal Pong()
     p.glissement = 0.03;
     p.tempsGlissement = 0.006;
     p.attaque = 0.0015;
-    p.amortissement = 0.075;
+    p.amortissement = 0.056;
     Ajouter(s, p);
-    p.frequence *= 3.97, p.amplitude = 0.22, p.amortissement = 0.018;
+    p.frequence *= 3.97, p.amplitude = 0.22, p.amortissement = 0.0135;
     Ajouter(s, p);
-    p.frequence = 587.33 * 9.9, p.amplitude = 0.05, p.amortissement = 0.006;
+    p.frequence = 587.33 * 9.9, p.amplitude = 0.05, p.amortissement = 0.0045;
     Ajouter(s, p);
     AjouterFrappe(s, 11, 2500, 0.004, 0.08);
     Fondre(s, 0.001, 0.06);
@@ -59,27 +60,32 @@ Signal TuutTuut()
     return s;
 }
 
-// A peg taken out: breathy noise whose band falls from 5 kHz to 1.3 kHz.
+// A peg taken out: breathy noise whose band falls from 4.5 kHz to 1.2 kHz,
+// swelling at once and dying away as a breath does; nothing above 8 kHz.
 Signal Chouish()
 {
     const double duree = 0.22;
     Signal s = Silence(duree);
     Bruit bruit(2024);
-    FiltreVariable filtre;
+    FiltreVariable filtre, doux[3];
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / Cadence;
-        const double frequence = 5000 * Exp(-t / duree * 1.35);
-        const double u = t / 0.06; // the breath swells for 60 ms, then fades
-        const double enveloppe = u * Exp(1 - u);
+        const double frequence = 4500 * Exp(-t / duree * 1.35);
+        const double enveloppe = (1 - Exp(-t / 0.018)) * Exp(-t / 0.05);
         const auto sortie = filtre.Filtrer(bruit.Suivant(), frequence, 1.1);
-        s[i] = enveloppe * (sortie.passeBande + 0.25 * sortie.passeBas);
+        double x = sortie.passeBande + 0.25 * sortie.passeBas;
+        for (FiltreVariable &f : doux)
+            x = f.Filtrer(x, 5500, 0.7071).passeBas;
+        s[i] = enveloppe * x;
     }
     Fondre(s, 0.003, 0.03);
     return s;
 }
 
-// A damped wooden block: a main mode and an inharmonic upper one.
-Signal Tok(double frequence, double amortissement, double haut, double clair, std::uint32_t graine, double duree)
+// A damped wooden block: a main mode, an inharmonic upper one and, of
+// amplitude `troisieme`, a third higher still.
+Signal Tok(double frequence, double amortissement, double haut, double clair, std::uint32_t graine, double duree,
+           double troisieme = 0)
 {
     Signal s = Silence(duree);
     Partiel p;
@@ -92,13 +98,17 @@ Signal Tok(double frequence, double amortissement, double haut, double clair, st
     Ajouter(s, p);
     p.frequence = frequence * haut, p.amplitude = 0.35, p.amortissement = amortissement / 2.5;
     Ajouter(s, p);
+    if (troisieme > 0) {
+        p.frequence = frequence * 4.9, p.amplitude = troisieme, p.amortissement = amortissement / 4;
+        Ajouter(s, p);
+    }
     AjouterFrappe(s, graine, frequence * 3.5, 0.003, clair);
     Fondre(s, 0.0008, 0.02);
     return s;
 }
 
-// Placed peg, white key peg: a light, high tok.
-Signal Tounc1() { return Tok(1150, 0.011, 2.63, 0.25, 7, 0.075); }
+// Placed peg, white key peg: a light, high, dry tok of wood, well struck.
+Signal Tounc1() { return Tok(1150, 0.007, 2.63, 0.5, 7, 0.065, 0.18); }
 
 // Black key peg: a rounder, lower tonc, without the bright strike.
 Signal Tounc2() { return Tok(400, 0.016, 2.3, 0.04, 13, 0.085); }
@@ -195,7 +205,8 @@ Signal Bravo()
     return s;
 }
 
-// New game, code revealed: a rising whoosh, noise and a tone sweeping three octaves.
+// New game, code revealed: a rising whoosh, noise and a tone sweeping three
+// octaves, loudest as it starts, when the cover appears, then dying away.
 Signal Zoom()
 {
     const double duree = 0.50;
@@ -206,16 +217,18 @@ Signal Zoom()
         const double t = static_cast<double>(i) / Cadence;
         const double u = t / duree;
         const double frequence = 350 * Exp(u * 3.6 * Ln2);
-        const double bosse = Sinus(u / 2); // swells and dies away, like a passing object
-        s[i] = 0.9 * bosse * bosse * filtre.Filtrer(bruit.Suivant(), frequence, 2.5).passeBande;
+        // The band widens as it rises: its level is held to that of the start.
+        const double enveloppe = (1 - Exp(-t / 0.012)) * Exp(-t / 0.14) * std::sqrt(350 / frequence);
+        s[i] = 2.4 * enveloppe * filtre.Filtrer(bruit.Suivant(), frequence, 2.5).passeBande;
     }
     Partiel ton;
     ton.duree = duree;
     ton.frequence = 180;
     ton.balayage = 3 / duree;
     ton.amplitude = 0.12;
-    ton.attaque = 0.2;
-    ton.relache = 0.25;
+    ton.attaque = 0.02;
+    ton.amortissement = 0.14;
+    ton.relache = 0.1;
     AjouterHarmoniques(s, ton, {1, 0.4, 0.2}, 0);
     Fondre(s, 0.005, 0.02);
     return s;
@@ -241,15 +254,20 @@ Signal Defaut()
 
 } // namespace
 
+// Loudness on 100 ms, in dB: placing pegs and key pegs quietest; the palette,
+// refusals and removals next; the bell and the whoosh above them; the end of
+// a game, won or lost, loudest.
 std::vector<Son> SonsDuJeu()
 {
     return {
-        {"Pong.wav", Pong()},     {"TuutTuut.wav", TuutTuut()}, {"Chouish.wav", Chouish()},
-        {"Tounc1.wav", Tounc1()}, {"Tounc2.wav", Tounc2()},     {"Cloche.wav", Cloche()},
-        {"Erreur.wav", Erreur()}, {"Bravo.wav", Bravo()},       {"Zoom.wav", Zoom()},
+        {"Pong.wav", Pong(), SonieMoyenne},     {"TuutTuut.wav", TuutTuut(), SonieMoyenne},
+        {"Chouish.wav", Chouish(), SonieMoyenne}, {"Tounc1.wav", Tounc1(), SonieDiscrete},
+        {"Tounc2.wav", Tounc2(), SonieDiscrete},  {"Cloche.wav", Cloche(), SonieAnnonce},
+        {"Erreur.wav", Erreur(), SonieFin},       {"Bravo.wav", Bravo(), SonieFin},
+        {"Zoom.wav", Zoom(), SonieAnnonce},
     };
 }
 
-Son SonParDefaut() { return {"Defaut.wav", Defaut()}; }
+Son SonParDefaut() { return {"Defaut.wav", Defaut(), SonieMoyenne}; }
 
 } // namespace chromacode::sons

@@ -8,12 +8,9 @@
 
 namespace chromacode::sons {
 
-// Loudness of a short sound: the ear's frequency weighting of broadcast
-// loudness meters (a +4 dB shelf above ~1.7 kHz and a 38 Hz high-pass), then
-// the mean energy of the 10 ms blocks that lie within 20 dB of the loudest
-// one, so that the silent tail of a decay does not count.
-// Returns a mean square (1 = a full-scale square wave); samples are in [−1, 1].
-inline double EnergieSonore(const std::vector<double> &x, double cadence)
+// The ear's frequency weighting of broadcast loudness meters: a +4 dB shelf
+// above ~1.7 kHz and a 38 Hz high-pass.
+inline std::vector<double> Ponderer(const std::vector<double> &x, double cadence)
 {
     struct Biquad {
         double b0, b1, b2, a1, a2;
@@ -41,15 +38,27 @@ inline double EnergieSonore(const std::vector<double> &x, double cadence)
     a0 = 1 + k / q + k * k;
     Biquad passeHaut{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
 
+    std::vector<double> y;
+    y.reserve(x.size());
+    for (double v : x)
+        y.push_back(passeHaut(plateau(v)));
+    return y;
+}
+
+// Loudness of a short sound: the weighted mean energy of the 10 ms blocks
+// that lie within 20 dB of the loudest one, so that the silent tail of a
+// decay does not count.
+// Returns a mean square (1 = a full-scale square wave); samples are in [−1, 1].
+inline double EnergieSonore(const std::vector<double> &x, double cadence)
+{
+    const std::vector<double> y = Ponderer(x, cadence);
     const std::size_t taille = static_cast<std::size_t>(cadence / 100);
     std::vector<double> blocs;
-    for (std::size_t debut = 0; debut < x.size(); debut += taille) {
-        const std::size_t fin = std::min(x.size(), debut + taille);
+    for (std::size_t debut = 0; debut < y.size(); debut += taille) {
+        const std::size_t fin = std::min(y.size(), debut + taille);
         double somme = 0;
-        for (std::size_t n = debut; n < fin; ++n) {
-            const double y = passeHaut(plateau(x[n]));
-            somme += y * y;
-        }
+        for (std::size_t n = debut; n < fin; ++n)
+            somme += y[n] * y[n];
         blocs.push_back(somme / static_cast<double>(fin - debut));
     }
     if (blocs.empty())
@@ -64,6 +73,26 @@ inline double EnergieSonore(const std::vector<double> &x, double cadence)
         }
     }
     return somme / compte;
+}
+
+// How loud a cue sounds at its loudest: the weighted mean square over the
+// loudest 100 ms (in steps of 10 ms), silence counted past a shorter sound's
+// end, as the ear sums a short sound over about a tenth of a second.
+inline double EnergieFenetre(const std::vector<double> &x, double cadence)
+{
+    const std::vector<double> y = Ponderer(x, cadence);
+    const std::size_t fenetre = static_cast<std::size_t>(cadence / 10);
+    const std::size_t pas = static_cast<std::size_t>(cadence / 100);
+    double meilleure = 0;
+    for (std::size_t debut = 0; debut == 0 || debut + fenetre <= y.size() + pas; debut += pas) {
+        double somme = 0;
+        for (std::size_t n = debut; n < std::min(y.size(), debut + fenetre); ++n)
+            somme += y[n] * y[n];
+        meilleure = std::max(meilleure, somme / static_cast<double>(fenetre));
+        if (debut + fenetre >= y.size())
+            break;
+    }
+    return meilleure;
 }
 
 } // namespace chromacode::sons

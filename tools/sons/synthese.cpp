@@ -10,8 +10,6 @@ namespace chromacode::sons {
 
 namespace {
 
-// Loudness every sound is brought to (mean square, −18 dB).
-constexpr double EnergieCible = 0.015848931924611134;
 // −1 dBFS.
 constexpr double CreteMaximale = 0.8912509381337456;
 
@@ -107,12 +105,12 @@ void Fondre(Signal &signal, double entree, double sortie)
     }
 }
 
-bool Normaliser(Signal &signal)
+bool Normaliser(Signal &signal, double sonieDb)
 {
-    const double energie = EnergieSonore(signal, Cadence);
+    const double energie = EnergieFenetre(signal, Cadence);
     if (energie <= 0)
         return false;
-    const double gain = std::sqrt(EnergieCible / energie);
+    const double gain = DepuisDecibels(sonieDb) / std::sqrt(energie);
     double crete = 0;
     for (double &x : signal) {
         x *= gain;

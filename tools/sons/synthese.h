@@ -66,9 +66,9 @@ private:
 // last samples become exactly zero.
 void Fondre(Signal &signal, double entree, double sortie);
 
-// Scales to the common loudness. Returns false when the peak would then
-// reach −1 dBFS.
-bool Normaliser(Signal &signal);
+// Scales to the loudness given, in dB on 100 ms (EnergieFenetre). Returns
+// false when the peak would then reach −1 dBFS.
+bool Normaliser(Signal &signal, double sonieDb);
 
 std::vector<std::int16_t> EnPcm16(const Signal &signal);
 
