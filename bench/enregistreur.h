@@ -29,12 +29,12 @@ public:
     // source: e.g. "nul.monitor"; false when the server cannot be reached.
     bool Demarrer(const char *source)
     {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, Frequence, 1};
+        pa_sample_spec format{PA_SAMPLE_S16LE, Frequence, 1};
         pa_buffer_attr attributs{};
         attributs.maxlength = uint32_t(-1);
         attributs.fragsize = 64 * 2; // 1.5 ms pieces: a tight clock
         int erreur = 0;
-        flux_ = pa_simple_new(nullptr, "mesure", PA_STREAM_RECORD, source, "enregistrement", &spec, nullptr,
+        flux_ = pa_simple_new(nullptr, "mesure", PA_STREAM_RECORD, source, "enregistrement", &format, nullptr,
                               &attributs, &erreur);
         if (!flux_) {
             erreur_ = pa_strerror(erreur);
