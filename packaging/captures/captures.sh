@@ -51,9 +51,11 @@ capturer() { # WINDOW FILE
 mkdir -p "$sortie.nouveau"
 for facteur in ${FACTEURS:-1 2}; do
     suffixe=""; [ "$facteur" = 1 ] || suffixe="@${facteur}x"
+    # The game gets no session bus (it would fork to launch one) and not the lock.
     env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$facteur SDL_AUDIODRIVER=dummy TZ=UTC \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
         LD_PRELOAD="$faketime" FAKETIME="2026-01-01 03:25:45.6785" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        "$jeu" >"$travail/jeu.log" 2>&1 &
+        "$jeu" >"$travail/jeu.log" 2>&1 9>&- &
     partie=$!
     plateau=$(attendre_fenetre '^Chromacode - Version') || echec "no board window: $(cat "$travail/jeu.log")"
     # The client area is 527 high below the menu bar.
