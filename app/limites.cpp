@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -12,10 +13,20 @@ namespace chromacode {
 
 namespace {
 
+// The descriptors open now, read from /proc: a few entries, where probing
+// every number up to a limit of a million would cost milliseconds.
 int DescripteursOuverts(int limite)
 {
+    if (DIR *dossier = opendir("/proc/self/fd")) {
+        int ouverts = 0;
+        while (const dirent *entree = readdir(dossier))
+            if (entree->d_name[0] != '.')
+                ++ouverts;
+        closedir(dossier);
+        return ouverts - 1; // the folder's own descriptor
+    }
     int ouverts = 0;
-    for (int d = 0; d < limite; ++d)
+    for (int d = 0; d < std::min(limite, 4096); ++d)
         if (fcntl(d, F_GETFD) != -1)
             ++ouverts;
     return ouverts;
