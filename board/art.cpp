@@ -34,7 +34,7 @@ QImage ImageEmbarqueeNommee(const QString &nom)
         std::memcpy(&entete, e.debut, sizeof entete);
         const auto format = QImage::Format(entete.format);
         if (std::memcmp(entete.magie, MagieImageBrute, sizeof entete.magie) != 0
-            || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)
+            || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
             || std::size_t(entete.largeur) * entete.hauteur * 4 != taille - sizeof entete)
             return {};
         // Read-only pixels: whatever draws into the picture works on a copy.
@@ -53,7 +53,8 @@ ArtPlateau ChargerArt(int facteur)
 QIcon IconeFenetre()
 {
     // Every size of the icon set, so that docks and task switchers take a
-    // picture drawn for their size.
+    // picture drawn for their size. Stored premultiplied, the pixmaps' own
+    // format, they are drawn from the embedded pixels rather than a copy.
     QIcon icone;
     for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
         icone.addPixmap(QPixmap::fromImage(ImageEmbarqueeNommee(QStringLiteral("icone-%1").arg(taille))));

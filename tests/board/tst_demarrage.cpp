@@ -72,7 +72,7 @@ private slots:
                     << QString::fromLatin1(image) + echelle << int(QImage::Format_RGB32);
         for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
             QTest::newRow(qPrintable(QStringLiteral("icone-%1").arg(taille)))
-                << QStringLiteral("icone-%1").arg(taille) << int(QImage::Format_ARGB32);
+                << QStringLiteral("icone-%1").arg(taille) << int(QImage::Format_ARGB32_Premultiplied);
     }
 
     // Every embedded picture has the pixels of its PNG, in the format it is
@@ -92,6 +92,20 @@ private slots:
         for (int i = 0; i < NombreImagesEmbarquees; ++i)
             enPlace |= pixels > ImagesEmbarquees[i].debut && pixels < ImagesEmbarquees[i].fin;
         QVERIFY(enPlace);
+    }
+
+    // The window's icon draws every size from the embedded pixels, not a converted copy.
+    void iconeEnPlace()
+    {
+        const QIcon icone = IconeFenetre();
+        for (int taille : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QImage image = icone.pixmap(QSize(taille, taille)).toImage();
+            QCOMPARE(image.size(), QSize(taille, taille));
+            bool enPlace = false;
+            for (int i = 0; i < NombreImagesEmbarquees; ++i)
+                enPlace |= image.constBits() > ImagesEmbarquees[i].debut && image.constBits() < ImagesEmbarquees[i].fin;
+            QVERIFY2(enPlace, qPrintable(QString::number(taille)));
+        }
     }
 
     void artAuFacteur_data()

@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     }
     for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
         ok &= ecrireAvecBrut(dessinerIcone(taille), art.filePath(QStringLiteral("icone-%1.png").arg(taille)),
-                             QImage::Format_ARGB32);
+                             QImage::Format_ARGB32_Premultiplied);
     QFile svg(art.filePath("icone.svg"));
     if (svg.open(QIODevice::WriteOnly))
         ok &= svg.write(iconeSvg()) >= 0;
