@@ -279,8 +279,8 @@ std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
     QFile fichier(chemin);
     if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly) || fichier.size() > qint64(TailleWavMax))
         return nullptr;
-    // Never more than the cap, whatever size the file claimed.
-    const QByteArray octets = fichier.read(qint64(TailleWavMax) + 1);
+    // What the file holds, which is under the cap.
+    const QByteArray octets = fichier.read(fichier.size());
     auto son = std::make_shared<const Echantillons>(DecoderWav(
         *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
         FormatPeripherique));
