@@ -85,23 +85,15 @@ if [ -n "$avant" ]; then
 fi
 
 if [ "$son" = auto ] && command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
-    mkdir -p "$tmp/pa/run/pulse" "$tmp/pa/home"
-    chmod 700 "$tmp/pa/run"
-    XDG_RUNTIME_DIR=$tmp/pa/run HOME=$tmp/pa/home PULSE_CLIENTCONFIG=/dev/null \
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no \
-        -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
-        -L "module-native-protocol-unix auth-anonymous=1 socket=$tmp/pa/run/pulse/native" \
-        -L module-always-sink >"$tmp/pulse.log" 2>&1 &
-    pulse=$!
-    for _ in $(seq 100); do
-        PULSE_SERVER=unix:$tmp/pa/run/pulse/native pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    if PULSE_SERVER=unix:$tmp/pa/run/pulse/native pactl info >/dev/null 2>&1; then
+    . "$racine/scripts/pulse-prive.sh"
+    if PulsePrive "$tmp"; then
+        # Only the runs that ask for it reach the server.
+        serveur=$PULSE_SERVER
+        unset PULSE_SERVER
         programmes+=(jeu_son)
         libelle[jeu_son]="Chromacode, PulseAudio prive"
         commande[jeu_son]=$jeu
-        environnement[jeu_son]="PULSE_SERVER=unix:$tmp/pa/run/pulse/native"
+        environnement[jeu_son]="PULSE_SERVER=$serveur"
         if [ -n "$avant" ]; then
             programmes+=(avant_son)
             libelle[avant_son]="Chromacode avant, PulseAudio"
