@@ -2,12 +2,12 @@
 // character, and the same bytes on every run.
 #include "calcul.h"
 #include "sonie.h"
+#include "spectre.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -93,39 +93,6 @@ double Db(double amplitude) { return 20 * std::log10(amplitude); }
 double SonieDb(const std::vector<double> &x) { return 10 * std::log10(EnergieSonore(x, Hz)); }
 
 double SonieFenetreDb(const std::vector<double> &x) { return 10 * std::log10(EnergieFenetre(x, Hz)); }
-
-// Magnitude spectrum of a Hann-windowed frame of 2^k samples starting at debut.
-std::vector<double> Spectre(const std::vector<double> &x, std::size_t debut, std::size_t taille)
-{
-    std::vector<std::complex<double>> a(taille);
-    for (std::size_t n = 0; n < taille; ++n) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(n) / double(taille));
-        a[n] = debut + n < x.size() ? x[debut + n] * hann : 0.0;
-    }
-    for (std::size_t i = 1, j = 0; i < taille; ++i) {
-        std::size_t bit = taille >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (std::size_t longueur = 2; longueur <= taille; longueur <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(longueur));
-        for (std::size_t i = 0; i < taille; i += longueur) {
-            std::complex<double> wk = 1;
-            for (std::size_t k = 0; k < longueur / 2; ++k, wk *= w) {
-                const auto u = a[i + k], v = a[i + k + longueur / 2] * wk;
-                a[i + k] = u + v;
-                a[i + k + longueur / 2] = u - v;
-            }
-        }
-    }
-    std::vector<double> m(taille / 2);
-    for (std::size_t k = 0; k < m.size(); ++k)
-        m[k] = std::abs(a[k]);
-    return m;
-}
 
 // Power in third-octave bands from 100 Hz to 16 kHz, over the whole sound.
 std::vector<double> Bandes(const std::vector<double> &x)

@@ -4,11 +4,11 @@
 // and the envelope itself in 20 ms steps.
 //   chromacode-sons-mesures FILE.wav...
 #include "sonie.h"
+#include "spectre.h"
 #include "synthese.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -41,30 +41,9 @@ double PartAigue(const Signal &x)
     constexpr std::size_t n = 2048;
     double aigu = 0, total = 0;
     for (std::size_t debut = 0; debut < x.size(); debut += n / 2) {
-        std::vector<std::complex<double>> a(n);
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] = debut + i < x.size() ? x[debut + i] * (0.5 - 0.5 * std::cos(2 * Pi * double(i) / n)) : 0.0;
-        for (std::size_t i = 1, j = 0; i < n; ++i) {
-            std::size_t bit = n >> 1;
-            for (; j & bit; bit >>= 1)
-                j ^= bit;
-            j ^= bit;
-            if (i < j)
-                std::swap(a[i], a[j]);
-        }
-        for (std::size_t longueur = 2; longueur <= n; longueur <<= 1) {
-            const std::complex<double> w = std::polar(1.0, -2 * Pi / double(longueur));
-            for (std::size_t i = 0; i < n; i += longueur) {
-                std::complex<double> wk = 1;
-                for (std::size_t k = 0; k < longueur / 2; ++k, wk *= w) {
-                    const auto u = a[i + k], v = a[i + k + longueur / 2] * wk;
-                    a[i + k] = u + v;
-                    a[i + k + longueur / 2] = u - v;
-                }
-            }
-        }
+        const std::vector<double> m = Spectre(x, debut, n);
         for (std::size_t k = 1; k < n / 2; ++k) {
-            const double p = std::norm(a[k]);
+            const double p = m[k] * m[k];
             total += p;
             if (double(k) * Cadence / n >= 8000)
                 aigu += p;
