@@ -103,9 +103,11 @@ bool Clavier::GarderFocus()
 {
     // A button disabled for a check keeps the focus: nothing moves, so the
     // screen reader stays quiet, no arrow reaches the level selector, and
-    // Enter submits the next row once the button is enabled again.
+    // Enter submits the next row once the button is enabled again. Once the
+    // game is over, Tab moves on as usual.
     QWidget *focus = f_->focusWidget();
-    return (focus == f_->BoutonOK || focus == f_->BoutonEffacer) && !focus->isEnabled();
+    const bool verification = !f_->Jeu.PartieFinie || f_->VerificationEnCours();
+    return verification && (focus == f_->BoutonOK || focus == f_->BoutonEffacer) && !focus->isEnabled();
 }
 
 void Clavier::Valider()

@@ -1,6 +1,7 @@
 // Playing from the keyboard: the keys, the focus around a check, the marker,
 // and what assistive technology reads and hears.
 #include "accessibilite.h"
+#include "anneaufocus.h"
 #include "annonce.h"
 #include "banc.h"
 #include "clavier.h"
@@ -395,6 +396,36 @@ private slots:
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
         QTRY_COMPARE(dits, QStringList{"Nouvelle partie, niveau Commando"});
         QCOMPARE(f.focusWidget(), f.BoutonOK);
+    }
+
+    // The focus ring: black around "Valider" from start-up, through a check
+    // and after the end, and on the level selector when the focus goes there.
+    void anneauFocus()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *anneau = f.findChild<AnneauFocus *>();
+        const auto autour = [&](QWidget *w) {
+            const QImage image = f.centralWidget()->grab().toImage();
+            const QPoint coin = w->mapTo(f.centralWidget(), QPoint(0, 0));
+            return anneau->Cible() == w && image.pixelColor(coin + QPoint(-2, w->height() / 2)) == Qt::black
+                && image.pixelColor(coin + QPoint(-3, w->height() / 2)) == Qt::black
+                && image.pixelColor(coin + QPoint(-1, w->height() / 2)) != Qt::black
+                && image.pixelColor(coin + QPoint(w->width() / 2, -2)) == Qt::black;
+        };
+        QVERIFY(autour(f.BoutonOK));
+        Appuyer(f, {"4", "3", "1", "6"});
+        bool pendant = false;
+        banc.temps.Apres(300, [&] { pendant = autour(f.BoutonOK); });
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
+        QVERIFY(pendant);
+        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(autour(f.BoutonOK));
+        QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
+        QVERIFY(autour(f.Niveau->Element(0)));
     }
 
     // A lost game reads as lost, holes of a "Commando" code as holes.
