@@ -1,8 +1,10 @@
 #include "accessibilite.h"
 
+#include "annonce.h"
 #include "clavier.h"
 #include "etiquette.h"
 #include "geometrie.h"
+#include "groupe.h"
 #include "plateau.h"
 #include "rectqt.h"
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +37,11 @@ int RangeeRepondue(const TForm1 *f)
     return annonces ? annonces->RangeeRepondue() : -1;
 }
 
+bool Saute(const TForm1 *f, int c, int r)
+{
+    return r == f->Jeu.Rangee && f->ClavierJeu && f->ClavierJeu->Saute(c);
+}
+
 bool Repondue(const TForm1 *f, int r)
 {
     return r < f->Jeu.Rangee || r == RangeeRepondue(f);
@@ -45,7 +53,7 @@ QString NomTrou(const TForm1 *f, int c, int r, bool dansRangee = true)
     const int valeur = r <= f->Jeu.Rangee ? f->Jeu.Essais[r][c] : Trou;
     if (valeur >= 0 && valeur < NombreCouleurs)
         return NomCouleur(valeur);
-    const bool saute = r == f->Jeu.Rangee && f->ClavierJeu && f->ClavierJeu->Saute(c);
+    const bool saute = Saute(f, c, r);
     const QString vide = saute ? QStringLiteral("laissé vide") : QStringLiteral("vide");
     return dansRangee ? QStringLiteral("trou ") + vide : vide;
 }
@@ -78,22 +86,24 @@ bool RangeeEnCours(const TForm1 *f, int r)
     return r == f->Jeu.Rangee && !f->Jeu.PartieFinie;
 }
 
+// "Essai 3, rouge, bleu, trou vide, vert, 2 fiches noires": commas only, so
+// that a screen reader does not spell out the punctuation.
 QString NomRangee(const TForm1 *f, int r)
 {
-    const QString essai = QStringLiteral("Essai %1").arg(r + 1);
+    QString essai = QStringLiteral("Essai %1").arg(r + 1);
     if (r > f->Jeu.Rangee)
-        return essai + QStringLiteral(" : à jouer");
-    QStringList trous;
+        return essai + QStringLiteral(", à jouer");
+    const bool repondue = Repondue(f, r);
+    if (!repondue && f->VerificationEnCours())
+        essai += QStringLiteral(" en vérification");
+    else if (!repondue && RangeeEnCours(f, r))
+        essai += QStringLiteral(" en cours");
+    QStringList parties{essai};
     for (int c = 0; c < NombreTrous; ++c)
-        trous << NomTrou(f, c, r);
-    const QString contenu = trous.join(QStringLiteral(", "));
-    if (Repondue(f, r))
-        return essai + QStringLiteral(" : ") + contenu + QStringLiteral(" ; ") + NomFiches(f, r);
-    if (f->VerificationEnCours())
-        return essai + QStringLiteral(", en vérification : ") + contenu;
-    if (RangeeEnCours(f, r))
-        return essai + QStringLiteral(", en cours : ") + contenu;
-    return essai + QStringLiteral(" : ") + contenu;
+        parties << NomTrou(f, c, r);
+    if (repondue)
+        parties << NomFiches(f, r);
+    return parties.join(QStringLiteral(", "));
 }
 
 QString EtatPartie(const TForm1 *f)
@@ -106,14 +116,34 @@ QString EtatPartie(const TForm1 *f)
     return QStringLiteral("Partie perdue");
 }
 
-QString NomCode(const TForm1 *f)
+QString CouleursCode(const TForm1 *f)
 {
-    if (f->CodeCache())
-        return QStringLiteral("Code caché");
     QStringList couleurs;
     for (char symbole : f->Jeu.Combinaison)
         couleurs << NomCouleur(symbole - '0');
-    return QStringLiteral("Code : ") + couleurs.join(QStringLiteral(", "));
+    return couleurs.join(QStringLiteral(", "));
+}
+
+QString NomCode(const TForm1 *f)
+{
+    return f->CodeCache() ? QStringLiteral("Code caché") : QStringLiteral("Code ") + CouleursCode(f);
+}
+
+// The end of a game as it is said: "Gagné en 4 essais", or "Perdu", then the code.
+QString Fin(const TForm1 *f)
+{
+    const int essais = f->Jeu.Rangee + 1;
+    const QString issue = f->Jeu.Reponse != "2222" ? QStringLiteral("Perdu")
+        : essais == 1                              ? QStringLiteral("Gagné en 1 essai")
+                                                   : QStringLiteral("Gagné en %1 essais").arg(essais);
+    return issue + QStringLiteral(", ") + CouleursCode(f);
+}
+
+QString NomNiveau(const TForm1 *f)
+{
+    static const char *const Noms[] = {"Novice", "Expert", "Commando"};
+    const int i = f->Niveau->ItemIndex();
+    return i >= 0 && i < 3 ? QString::fromLatin1(Noms[i]) : QString();
 }
 
 // An element of a picture that is no widget of its own: a row, a hole, the
@@ -248,7 +278,7 @@ public:
             switch (genre()) {
             case Bas:
             case Haut: return EtatPartie(f);
-            case Palette: return QStringLiteral("couleur choisie : ") + NomCouleur(f->Jeu.CouleurChoisie);
+            case Palette: return QStringLiteral("couleur choisie, ") + NomCouleur(f->Jeu.CouleurChoisie);
             default: break;
             }
         }
@@ -327,7 +357,7 @@ private:
             for (int c = 0; c < NombreTrous; ++c)
                 rangee->enfants.push_back(nouveau(new Element(
                     rangee, QAccessible::Graphic,
-                    Textes([f, c, r] { return QStringLiteral("Trou %1 : ").arg(c + 1) + NomTrou(f, c, r, false); },
+                    Textes([f, c, r] { return QStringLiteral("Trou %1, ").arg(c + 1) + NomTrou(f, c, r, false); },
                            [f, c, r] {
                                const bool suivant = r == f->Jeu.Rangee && f->ClavierJeu
                                    && f->ClavierJeu->TrouSuivant() == c;
@@ -392,8 +422,18 @@ AnnoncesPlateau::AnnoncesPlateau(TForm1 *fenetre) : QObject(fenetre), f_(fenetre
     for (QMenu *menu : {f_->Jeux1, f_->Aide1})
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
 
-    connect(f_, &TForm1::PionPose, this, [this](int c) { RangeeChange(f_->Jeu.Rangee, c); });
-    connect(f_, &TForm1::PionRetire, this, [this](int c) { RangeeChange(f_->Jeu.Rangee, c); });
+    parole_ = new Annonceur(f_);
+
+    connect(f_, &TForm1::PionPose, this, [this](int c) {
+        RangeeChange(f_->Jeu.Rangee, c);
+        Dire(NomCouleur(f_->Jeu.Essais[f_->Jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
+    });
+    connect(f_, &TForm1::PionRetire, this, [this](int c) {
+        RangeeChange(f_->Jeu.Rangee, c);
+        Dire(c < 0                           ? QStringLiteral("rangée vidée")
+             : Saute(f_, c, f_->Jeu.Rangee) ? QStringLiteral("trou %1 laissé vide").arg(c + 1)
+                                            : QStringLiteral("trou %1 vidé").arg(c + 1));
+    });
     connect(f_, &TForm1::CouleurChangee, this, [this] {
         for (int i = 0; i < NombreCouleurs; ++i) {
             QAccessible::State selection;
@@ -409,6 +449,10 @@ AnnoncesPlateau::AnnoncesPlateau(TForm1 *fenetre) : QObject(fenetre), f_(fenetre
         rangeeRepondue_ = r;
         NomChange(Fiches(r));
         NomChange(Rangee(r));
+        relue_ = -1;
+        // The last row comes next unless this answer won.
+        const bool avantDernier = r == NombreRangees - 2 && f_->Jeu.Reponse != "2222";
+        Dire(NomFiches(f_, r) + (avantDernier ? QStringLiteral(", dernier essai") : QString()));
     });
     connect(f_, &TForm1::VerificationTerminee, this, [this] {
         const int r = f_->Jeu.Rangee;
@@ -420,14 +464,35 @@ AnnoncesPlateau::AnnoncesPlateau(TForm1 *fenetre) : QObject(fenetre), f_(fenetre
             NomChange(Acces(f_->ImagePlateauHaut));
             for (QWidget *image : {f_->ImagePlateauHaut, f_->ImagePlateauBas})
                 Annoncer(Acces(image), QAccessible::DescriptionChanged);
+            Dire(Fin(f_));
         }
     });
     connect(f_, &TForm1::PartieCommencee, this, [this] {
         rangeeRepondue_ = -1;
+        relue_ = -1;
         for (int r = 0; r < NombreRangees; ++r)
             NomChange(Rangee(r));
         NomChange(Acces(f_->ImagePlateauHaut));
+        // Once the focus has settled on "Valider" (see Clavier).
+        QTimer::singleShot(0, this, [this] { Dire(QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(f_)); });
     });
+}
+
+void AnnoncesPlateau::Dire(const QString &texte)
+{
+    parole_->Dire(texte);
+}
+
+void AnnoncesPlateau::Relire(int sens)
+{
+    // From the current row, down to the first try; above the last row played, the game itself.
+    const int haut = f_->Jeu.Rangee + 1;
+    relue_ = std::clamp((relue_ < 0 ? f_->Jeu.Rangee : relue_) + sens, 0, haut);
+    if (relue_ < haut)
+        return Dire(NomRangee(f_, relue_));
+    if (f_->Jeu.PartieFinie && !f_->VerificationEnCours())
+        return Dire(Fin(f_));
+    Dire(QStringLiteral("Partie en cours, essai %1 sur 10, niveau ").arg(f_->Jeu.Rangee + 1) + NomNiveau(f_));
 }
 
 QAccessibleInterface *AnnoncesPlateau::Rangee(int r) const

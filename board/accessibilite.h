@@ -8,6 +8,7 @@ class QAccessibleInterface;
 
 namespace chromacode {
 
+class Annonceur;
 class TForm1;
 
 // Colour names as a screen reader speaks them, by colour index.
@@ -35,6 +36,12 @@ public:
     QAccessibleInterface *Fiches(int r) const;
     QAccessibleInterface *CouleurAcces(int i) const;
 
+    // Says a short text through the screen reader, the focus left where it is.
+    void Dire(const QString &texte);
+    // Reads one row to the player: sens -1 goes down to earlier tries, +1 up;
+    // above the last row played comes the state of the game.
+    void Relire(int sens);
+
 signals:
     // Every event as it goes to assistive technology.
     void Annoncee(QAccessibleEvent *evenement);
@@ -46,7 +53,9 @@ private:
     void RangeeChange(int r, int colonne);
 
     TForm1 *f_;
+    Annonceur *parole_ = nullptr;
     int rangeeRepondue_ = -1;
+    int relue_ = -1;             // the row read last, -1: start from the current row
 };
 
 } // namespace chromacode

@@ -1,11 +1,14 @@
 #include "clavier.h"
 
+#include "accessibilite.h"
 #include "geometrie.h"
+#include "groupe.h"
 #include "plateau.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -72,18 +75,20 @@ Clavier::Clavier(TForm1 *fenetre) : QObject(fenetre), f_(fenetre)
         }
         Placer();
     });
+    // Enter submits the row after every new game, from the menu, its shortcut
+    // or the level selector, and after every check.
     connect(f_, &TForm1::PartieCommencee, this, [this] {
         rangee_ = -1;
         NouvelleRangee();
-        // After a game that ended, the focus comes back from the board.
-        if (f_->focusWidget() == f_->ImagePlateauBas)
-            f_->BoutonOK->setFocus(Qt::OtherFocusReason);
+        // A level chosen with an arrow takes the focus after telling of its
+        // choice: "Valider" takes it back once that is done.
+        if (!f_->Niveau->isAncestorOf(f_->focusWidget()))
+            Valider();
+        QTimer::singleShot(0, this, [this] { Valider(); });
         Placer();
     });
     connect(f_, &TForm1::VerificationTerminee, this, [this] {
-        // The next row can be submitted with Enter straight away.
-        if (f_->BoutonOK->isEnabled() && (!f_->focusWidget() || f_->focusWidget() == f_->ImagePlateauBas))
-            f_->BoutonOK->setFocus(Qt::OtherFocusReason);
+        Valider();
         Placer();
     });
     // A press of the mouse on the board puts the marker away.
@@ -96,12 +101,19 @@ Clavier::Clavier(TForm1 *fenetre) : QObject(fenetre), f_(fenetre)
 
 bool Clavier::GarderFocus()
 {
+    // A button disabled for a check keeps the focus: nothing moves, so the
+    // screen reader stays quiet, no arrow reaches the level selector, and
+    // Enter submits the next row once the button is enabled again. Once the
+    // game is over, Tab moves on as usual.
     QWidget *focus = f_->focusWidget();
-    if ((focus != f_->BoutonOK && focus != f_->BoutonEffacer) || focus->isEnabled())
-        return false;
-    // Not on to the level selector, where an arrow key would start a new game.
-    f_->ImagePlateauBas->setFocus(Qt::OtherFocusReason);
-    return true;
+    const bool verification = !f_->Jeu.PartieFinie || f_->VerificationEnCours();
+    return verification && (focus == f_->BoutonOK || focus == f_->BoutonEffacer) && !focus->isEnabled();
+}
+
+void Clavier::Valider()
+{
+    if (f_->BoutonOK->isEnabled() && f_->focusWidget() != f_->BoutonOK)
+        f_->BoutonOK->setFocus(Qt::OtherFocusReason);
 }
 
 bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
@@ -121,10 +133,15 @@ bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
             return true;
         }
         // Arrows do not walk from the buttons into the level selector, where
-        // the next arrow would start a new game; Tab still moves on.
+        // the next arrow would start a new game; Tab still moves on. Up and
+        // Down read the rows of the board aloud.
         switch (touche->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
+            if (!(touche->modifiers() & ~Qt::KeypadModifier))
+                if (auto *annonces = f_->findChild<AnnoncesPlateau *>())
+                    annonces->Relire(touche->key() == Qt::Key_Up ? 1 : -1);
+            return true;
         case Qt::Key_Left:
         case Qt::Key_Right:
             return true;
@@ -179,7 +196,7 @@ void Clavier::Chiffre(int couleur)
     NouvelleRangee();
     const int c = TrouSuivant();
     if (c < 0)
-        return Refuser();
+        return Refuser(Raison());
     actif_ = true;
     // Exactly a press on the palette, then on the hole.
     f_->ImagePionsMouseDown(f_->ImagePions, TMouseButton::mbLeft, g::Palette.w / 2,
@@ -192,7 +209,7 @@ void Clavier::Sauter()
     NouvelleRangee();
     const int c = TrouSuivant();
     if (c < 0)
-        return Refuser();
+        return Refuser(Raison());
     actif_ = true;
     // As a right press on the empty hole; the next digit goes to the hole after it.
     saut_ = c;
@@ -204,14 +221,23 @@ void Clavier::Reprendre()
 {
     NouvelleRangee();
     if (!Jouable() || ordre_.empty())
-        return Refuser();
+        return Refuser(Jouable() ? QStringLiteral("rangée vide") : Raison());
     actif_ = true;
     f_->RetirerPion(ordre_.back());
 }
 
-void Clavier::Refuser()
+QString Clavier::Raison() const
+{
+    return f_->Jeu.PartieFinie     ? QStringLiteral("partie finie")
+        : f_->VerificationEnCours() ? QStringLiteral("vérification en cours")
+                                    : QStringLiteral("rangée pleine");
+}
+
+void Clavier::Refuser(const QString &raison)
 {
     f_->ImagePlateauBasMouseDown(f_->ImagePlateauBas, TMouseButton::mbMiddle, 0, 0);
+    if (auto *annonces = f_->findChild<AnnoncesPlateau *>())
+        annonces->Dire(raison);
 }
 
 void Clavier::Oublier(int colonne)

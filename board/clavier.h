@@ -25,8 +25,8 @@ protected:
 
 // Play from the keyboard: digits 1 to 6 pick a colour and fill the next hole
 // of the current row, 0 leaves that hole empty, Backspace takes back the last
-// peg (or empty hole) of the row, Enter presses the focused button. While a
-// check runs the focus waits on the board, then goes back to "Valider".
+// peg (or empty hole) of the row, Enter presses the focused button, Up and
+// Down read the rows. While a check runs the focus stays on "Valider".
 class Clavier : public QObject
 {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     // Holes of the current row that the player left empty on purpose.
     bool Saute(int colonne) const { return sautes_[std::size_t(colonne)]; }
     RepereClavier *Repere() const { return repere_; }
-    // True when a disabled button held the focus and the board took it.
+    // True when a disabled button holds the focus, which stays there.
     bool GarderFocus();
 
 protected:
@@ -50,7 +50,9 @@ private:
     void Chiffre(int couleur);
     void Sauter();
     void Reprendre();
-    void Refuser();
+    void Refuser(const QString &raison);
+    QString Raison() const;     // why a key that plays is refused now
+    void Valider();             // the focus to "Valider" when it can be pressed
     bool Jouable() const;
     void Oublier(int colonne);
     void NouvelleRangee();

@@ -1,6 +1,7 @@
 #include "plateau.h"
 
 #include "accessibilite.h"
+#include "anneaufocus.h"
 #include "application.h"
 #include "aproposweb.h"
 #include "art.h"
@@ -80,6 +81,7 @@ TForm1::TForm1(Environnement environnement)
     // window's first picture.
     ApresPremiereImage(this, [this] { setWindowIcon(IconeFenetre()); });
     ClavierJeu = new Clavier(this);
+    new AnneauFocus(centralWidget());
     new AnnoncesPlateau(this);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
@@ -447,6 +449,11 @@ Sequence TForm1::Verifier()
     Jeu.EvaluerEssai();
     Jeu.MelangerReponse();
     co_await Pause(1200);
+    // The answer is told as its last key peg drops, or at once when it has none.
+    const std::size_t fin = Jeu.Reponse.find_last_not_of('0');
+    const int derniere = fin == std::string::npos ? 0 : int(fin) + 1;
+    if (derniere == 0)
+        emit ReponseAffichee(Jeu.Rangee);
     for (int k = 1; k <= NombreTrous; ++k) {
         const char fiche = Jeu.Reponse[k - 1];
         if (fiche == '0')
@@ -454,9 +461,10 @@ Sequence TForm1::Verifier()
         JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
         const g::Point p = g::PositionFiche(k, Jeu.Rangee);
         ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
+        if (k == derniere)
+            emit ReponseAffichee(Jeu.Rangee);
         co_await Pause(100 * int(Jeu.generateur.Random(3) + 1));
     }
-    emit ReponseAffichee(Jeu.Rangee);
 
     const Issue issue = Jeu.Conclure();
     if (issue == Issue::RangeeSuivante) {
@@ -492,7 +500,7 @@ void TForm1::TimerTimer()
 
 bool TForm1::focusNextPrevChild(bool next)
 {
-    // "Valider" disabled under the focus: the focus waits on the board.
+    // "Valider" disabled under the focus for a check: the focus stays on it.
     return (ClavierJeu && ClavierJeu->GarderFocus()) || QMainWindow::focusNextPrevChild(next);
 }
 

@@ -1,5 +1,6 @@
 #include "aproposweb.h"
 
+#include "annonce.h"
 #include "centrage.h"
 #include "polices.h"
 
@@ -8,6 +9,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
 #include <QScreen>
 #include <QWindow>
 
@@ -139,7 +143,43 @@ TForm2::TForm2()
     connect(EMail, &TLabelLien::MouseDown, this, &TForm2::EMailMouseDown);
     connect(EMail, &TLabelLien::MouseUp, this, &TForm2::EMailMouseUp);
 
+    parole_ = new Annonceur(this);
+
     AProposOk->setFocus();
+}
+
+void TForm2::Lire()
+{
+    // After the screen reader has presented the window and its button.
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow())
+            parole_->Dire(Texte->toPlainText());
+    });
+}
+
+bool TForm2::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && aLire_) {
+        aLire_ = false;
+        Lire();
+    }
+    return QWidget::event(event);
+}
+
+void TForm2::Defiler(QAbstractSlider::SliderAction action)
+{
+    QScrollBar *barre = Texte->verticalScrollBar();
+    const int avant = barre->value();
+    barre->triggerAction(action);
+    if (barre->value() == avant)
+        return;
+    // The paragraph that now heads the text, said when another one comes up.
+    const QTextBlock haut = Texte->cursorForPosition(QPoint(0, 0)).block();
+    if (haut.blockNumber() != paragrapheLu_) {
+        paragrapheLu_ = haut.blockNumber();
+        if (!haut.text().isEmpty())
+            parole_->Dire(haut.text());
+    }
 }
 
 void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barreVerticale)
@@ -151,6 +191,13 @@ void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barr
         Texte->appendPlainText(ligne);
     // Appending follows the end of the text; the reader starts at the top.
     Texte->moveCursor(QTextCursor::Start);
+    Texte->verticalScrollBar()->setValue(0);
+    paragrapheLu_ = 0;
+    // The text is said as the window comes up, or at once when it is up already.
+    if (isVisible() && isActiveWindow())
+        Lire();
+    else
+        aLire_ = true;
 
     if (!isVisible()) {
         if (!dejaPlace)
@@ -174,6 +221,16 @@ void TForm2::keyPressEvent(QKeyEvent *event)
     if (entree && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && AProposOk->hasFocus()) {
         AProposOk->click();
         return;
+    }
+    // The text scrolls from the keyboard, though it never takes the focus.
+    if (!(event->modifiers() & ~Qt::KeypadModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Up: return Defiler(QAbstractSlider::SliderSingleStepSub);
+        case Qt::Key_Down: return Defiler(QAbstractSlider::SliderSingleStepAdd);
+        case Qt::Key_PageUp: return Defiler(QAbstractSlider::SliderPageStepSub);
+        case Qt::Key_PageDown: return Defiler(QAbstractSlider::SliderPageStepAdd);
+        default: break;
+        }
     }
     QWidget::keyPressEvent(event);
 }

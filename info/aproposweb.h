@@ -3,6 +3,7 @@
 #include "controles.h"
 #include "gotoweb.h"
 
+#include <QAbstractSlider>
 #include <QFrame>
 #include <QPushButton>
 #include <QStringList>
@@ -12,6 +13,8 @@ namespace chromacode {
 
 // The information window: the rules or the About text, two links and "OK".
 // A top-level window of its own, created hidden; closing it only hides it.
+class Annonceur;
+
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -41,10 +44,17 @@ public slots:
     void EMailMouseUp();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Centrer();
+    void Lire();                 // the whole text through the screen reader
+    void Defiler(QAbstractSlider::SliderAction action);
+
+    Annonceur *parole_ = nullptr;
+    bool aLire_ = false;         // said once the window is active
+    int paragrapheLu_ = 0;       // the paragraph at the top of the text when last said
 
     bool dejaPlace = false;
 };

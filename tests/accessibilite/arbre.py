@@ -208,49 +208,49 @@ def jouer():
     debut = arbre("debut")
     print(debut)
     for ligne in ("[image] « Code caché » (Partie en cours, essai 1 sur 10)",
-                  "[list item] « Essai 1, en cours : trou vide, trou vide, trou vide, trou vide » "
+                  "[list item] « Essai 1 en cours, trou vide, trou vide, trou vide, trou vide » "
                   "(rangée en cours) {actif, choisi}",
-                  "[image] « Trou 1 : vide » (le prochain chiffre le remplit)",
+                  "[image] « Trou 1, vide » (le prochain chiffre le remplit)",
                   "[label] « 01 » (Essai n°)",
                   "[list item] « bleu » (touche 1) {choisi}",
-                  "[list item] « Essai 10 : à jouer »",
+                  "[list item] « Essai 10, à jouer »",
                   "[push button] « Valider »"):
         verifier(ligne in debut, "at start the tree lacks: " + ligne)
 
     # Pegs from the keyboard: yellow, red, a hole left empty, green.
     touches("2", "3")
-    verifier(annonce("image", "Trou 2 : rouge"), "no announcement of the red peg in hole 2")
-    verifier(annonce("list item", "Essai 1, en cours : jaune, rouge, trou vide, trou vide"),
+    verifier(annonce("image", "Trou 2, rouge"), "no announcement of the red peg in hole 2")
+    verifier(annonce("list item", "Essai 1 en cours, jaune, rouge, trou vide, trou vide"),
              "no announcement of row 1 with two pegs")
     verifier(nom_de("list item", "jaune") == "jaune", "the palette does not read yellow")
     touches("0", "5")
-    verifier(annonce("image", "Trou 4 : vert"), "no announcement of the green peg in hole 4")
-    verifier(nom_de("image", "Trou 3") == "Trou 3 : laissé vide", "hole 3 does not read as left empty")
-    verifier(nom_de("list item", "Essai 1") == "Essai 1, en cours : jaune, rouge, trou laissé vide, vert",
+    verifier(annonce("image", "Trou 4, vert"), "no announcement of the green peg in hole 4")
+    verifier(nom_de("image", "Trou 3") == "Trou 3, laissé vide", "hole 3 does not read as left empty")
+    verifier(nom_de("list item", "Essai 1") == "Essai 1 en cours, jaune, rouge, trou laissé vide, vert",
              "row 1 reads %r" % nom_de("list item", "Essai 1"))
 
     # The check: the answer is announced when its key peg is down, then the next row.
     touches("Return")
     verifier(annonce("label", "1 fiche noire"), "no announcement of the key pegs")
-    verifier(annonce("list item", "Essai 1 : jaune, rouge, trou vide, vert ; 1 fiche noire"),
+    verifier(annonce("list item", "Essai 1, jaune, rouge, trou vide, vert, 1 fiche noire"),
              "no announcement of the answer to row 1")
     verifier(annonce("label", "02"), "no announcement of the counter")
-    verifier(annonce("list item", "Essai 2, en cours : trou vide, trou vide, trou vide, trou vide"),
+    verifier(annonce("list item", "Essai 2 en cours, trou vide, trou vide, trou vide, trou vide"),
              "no announcement of row 2")
     apres = arbre("apres-essai")
-    verifier("[list item] « Essai 2, en cours : trou vide, trou vide, trou vide, trou vide » "
+    verifier("[list item] « Essai 2 en cours, trou vide, trou vide, trou vide, trou vide » "
              "(rangée en cours) {actif, choisi}" in apres, "row 2 is not the current row after the check")
-    verifier("[list item] « Essai 1 : jaune, rouge, trou vide, vert ; 1 fiche noire »" in apres,
+    verifier("[list item] « Essai 1, jaune, rouge, trou vide, vert, 1 fiche noire »" in apres,
              "row 1 does not read its answer after the check")
 
     # The code 3205 (violet, red, blue, white): four black key pegs, the code revealed.
     touches("4", "3", "1", "6", "Return")
-    verifier(annonce("image", "Code : violet, rouge, bleu, blanc"), "no announcement of the revealed code")
-    verifier(annonce("image", "Code : violet, rouge, bleu, blanc", "object:property-change:accessible-description"),
+    verifier(annonce("image", "Code violet, rouge, bleu, blanc"), "no announcement of the revealed code")
+    verifier(annonce("image", "Code violet, rouge, bleu, blanc", "object:property-change:accessible-description"),
              "no announcement of the end of the game")
     fin = arbre("fin")
-    for ligne in ("[image] « Code : violet, rouge, bleu, blanc » (Partie gagnée en 2 essais)",
-                  "[list item] « Essai 2 : violet, rouge, bleu, blanc ; 4 fiches noires »",
+    for ligne in ("[image] « Code violet, rouge, bleu, blanc » (Partie gagnée en 2 essais)",
+                  "[list item] « Essai 2, violet, rouge, bleu, blanc, 4 fiches noires »",
                   "[list] « Essais » (Partie gagnée en 2 essais)"):
         verifier(ligne in fin, "at the end the tree lacks: " + ligne)
     if SORTIE:

@@ -1,6 +1,8 @@
 // Playing from the keyboard: the keys, the focus around a check, the marker,
 // and what assistive technology reads and hears.
 #include "accessibilite.h"
+#include "anneaufocus.h"
+#include "annonce.h"
 #include "banc.h"
 #include "clavier.h"
 #include "groupe.h"
@@ -195,7 +197,7 @@ private slots:
         QCOMPARE(f.Jeu.Rangee, 1);
     }
 
-    // Enter presses "Valider"; during the check the focus waits on the board,
+    // Enter presses "Valider"; during the check the focus stays on it, disabled,
     // so that the arrows cannot change the level; then Enter submits the next row.
     void focusApresVerification()
     {
@@ -214,7 +216,7 @@ private slots:
         QTest::keyClick(f.BoutonOK, Qt::Key_Return);
         banc.temps.Derouler();
         QCOMPARE(f.Jeu.Rangee, 1);
-        QCOMPARE(focusPendant, f.ImagePlateauBas);
+        QCOMPARE(focusPendant, f.BoutonOK);
         QCOMPARE(f.Niveau->ItemIndex(), 0);
         QCOMPARE(f.focusWidget(), f.BoutonOK);
         // Arrows on "Valider" stay there: they never reach the level selector.
@@ -227,7 +229,7 @@ private slots:
         QTest::keyClick(f.BoutonOK, Qt::Key_Enter, Qt::KeypadModifier);
         banc.temps.Derouler();
         QVERIFY(f.Jeu.PartieFinie);
-        QCOMPARE(f.focusWidget(), f.ImagePlateauBas);
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
         for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Up})
             QTest::keyClick(QApplication::focusWidget(), fleche);
         QCOMPARE(f.Niveau->ItemIndex(), 0);
@@ -310,43 +312,120 @@ private slots:
 
         Appuyer(f, {"3", "0", "1"});
         QCOMPARE(bas->child(0)->text(QAccessible::Name),
-                 QStringLiteral("Essai 1, en cours : rouge, trou laissé vide, bleu, trou vide"));
+                 QStringLiteral("Essai 1 en cours, rouge, trou laissé vide, bleu, trou vide"));
         QCOMPARE(bas->child(0)->child(3)->text(QAccessible::Description),
                  QStringLiteral("le prochain chiffre le remplit"));
-        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 1 : rouge")));
-        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 2 : laissé vide")));
-        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 3 : bleu")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 1, rouge")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 2, laissé vide")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 3, bleu")));
         QVERIFY(palette->child(0)->state().selected);
         Appuyer(f, "retour");
-        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 3 : vide")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Trou 3, vide")));
 
         // Code 3205 (violet, red, blue, white): red in a wrong place, one black for nothing else.
         liste.clear();
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
         QCOMPARE(bas->child(0)->text(QAccessible::Name),
-                 QStringLiteral("Essai 1 : rouge, trou vide, trou vide, trou vide ; 1 fiche blanche"));
+                 QStringLiteral("Essai 1, rouge, trou vide, trou vide, trou vide, 1 fiche blanche"));
         QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("1 fiche blanche")));
         QCOMPARE(bas->child(1)->text(QAccessible::Name),
-                 QStringLiteral("Essai 2, en cours : trou vide, trou vide, trou vide, trou vide"));
-        QCOMPARE(bas->child(2)->text(QAccessible::Name), QStringLiteral("Essai 3 : à jouer"));
+                 QStringLiteral("Essai 2 en cours, trou vide, trou vide, trou vide, trou vide"));
+        QCOMPARE(bas->child(2)->text(QAccessible::Name), QStringLiteral("Essai 3, à jouer"));
         QVERIFY(Entendu(liste, QAccessible::NameChanged, bas->child(1)->text(QAccessible::Name)));
 
         liste.clear();
         Appuyer(f, {"4", "3", "1", "6"});
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
-        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code : violet, rouge, bleu, blanc"));
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code violet, rouge, bleu, blanc"));
         QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie gagnée en 2 essais"));
         QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("4 fiches noires")));
-        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Code : violet, rouge, bleu, blanc")));
-        QVERIFY(Entendu(liste, QAccessible::DescriptionChanged, QStringLiteral("Code : violet, rouge, bleu, blanc")));
+        QVERIFY(Entendu(liste, QAccessible::NameChanged, QStringLiteral("Code violet, rouge, bleu, blanc")));
+        QVERIFY(Entendu(liste, QAccessible::DescriptionChanged, QStringLiteral("Code violet, rouge, bleu, blanc")));
         QVERIFY(!bas->child(1)->state().active);
 
         // A new game covers the code again and empties the rows.
         f.NouvellePartie->trigger();
         QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code caché"));
-        QCOMPARE(bas->child(1)->text(QAccessible::Name), QStringLiteral("Essai 2 : à jouer"));
+        QCOMPARE(bas->child(1)->text(QAccessible::Name), QStringLiteral("Essai 2, à jouer"));
+    }
+
+    // What the screen reader is told while a game is played from the keyboard,
+    // in order: pegs, refusals, answers, rows read again, the end, a new game.
+    void paroles()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QStringList dits;
+        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        const auto touches = [&](const QStringList &noms) {
+            for (const QString &nom : noms) {
+                if (nom == "entree") {
+                    QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+                    banc.temps.Derouler();
+                } else if (nom == "haut" || nom == "bas") {
+                    QTest::keyClick(f.BoutonOK, nom == "haut" ? Qt::Key_Up : Qt::Key_Down);
+                } else {
+                    Appuyer(f, nom);
+                }
+            }
+        };
+        // The code 3205 is violet, red, blue, white.
+        touches({"retour", "3", "0", "retour", "retour", "2", "0", "1", "6", "5", "entree"});
+        QCOMPARE(dits, (QStringList{"rangée vide", "rouge, trou 1", "trou 2 laissé vide", "trou 2 vidé",
+                                    "trou 1 vidé", "jaune, trou 1", "trou 2 laissé vide", "bleu, trou 3",
+                                    "blanc, trou 4", "rangée pleine", "2 fiches noires"}));
+        dits.clear();
+        QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
+        touches({"bas", "bas", "haut", "haut", "haut"});
+        QCOMPARE(dits, (QStringList{"rangée vidée", "Essai 1, jaune, trou vide, bleu, blanc, "
+                                                     "2 fiches noires",
+                                    "Essai 1, jaune, trou vide, bleu, blanc, 2 fiches noires",
+                                    "Essai 2 en cours, trou vide, trou vide, trou vide, trou vide",
+                                    "Partie en cours, essai 2 sur 10, niveau Novice",
+                                    "Partie en cours, essai 2 sur 10, niveau Novice"}));
+        dits.clear();
+        touches({"4", "3", "1", "6", "entree", "1", "haut"});
+        QCOMPARE(dits.mid(4), (QStringList{"4 fiches noires", "Gagné en 2 essais, violet, rouge, bleu, blanc",
+                                           "partie finie", "Gagné en 2 essais, violet, rouge, bleu, blanc"}));
+        // A new game by the level selector, told once the focus is back on "Valider".
+        dits.clear();
+        QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
+        QTRY_COMPARE(dits, QStringList{"Nouvelle partie, niveau Commando"});
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
+    }
+
+    // The focus ring: black around "Valider" from start-up, through a check
+    // and after the end, and on the level selector when the focus goes there.
+    void anneauFocus()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *anneau = f.findChild<AnneauFocus *>();
+        const auto autour = [&](QWidget *w) {
+            const QImage image = f.centralWidget()->grab().toImage();
+            const QPoint coin = w->mapTo(f.centralWidget(), QPoint(0, 0));
+            return anneau->Cible() == w && image.pixelColor(coin + QPoint(-2, w->height() / 2)) == Qt::black
+                && image.pixelColor(coin + QPoint(-3, w->height() / 2)) == Qt::black
+                && image.pixelColor(coin + QPoint(-1, w->height() / 2)) != Qt::black
+                && image.pixelColor(coin + QPoint(w->width() / 2, -2)) == Qt::black;
+        };
+        QVERIFY(autour(f.BoutonOK));
+        Appuyer(f, {"4", "3", "1", "6"});
+        bool pendant = false;
+        banc.temps.Apres(300, [&] { pendant = autour(f.BoutonOK); });
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
+        QVERIFY(pendant);
+        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(autour(f.BoutonOK));
+        QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
+        QVERIFY(autour(f.Niveau->Element(0)));
     }
 
     // A lost game reads as lost, holes of a "Commando" code as holes.
@@ -357,7 +436,7 @@ private slots:
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
         QAccessibleInterface *haut = QAccessible::queryAccessibleInterface(f.ImagePlateauHaut);
-        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code : bleu, bleu, trou, jaune"));
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code bleu, bleu, trou, jaune"));
         f.Jeu.Rangee = 9;
         f.Jeu.ViderRangee(9);
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // and double-click detection are Qt's own.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "annonce.h"
 #include "aproposweb.h"
 #include "centrage.h"
 #include "textes.h"
@@ -237,6 +238,32 @@ private slots:
         Montrer();
         QCOMPARE(QApplication::focusWidget(), f->AProposOk);
         QTest::keyClick(f->AProposOk, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->AProposOk);
+    }
+
+    // The rules are said once the window is up, and the keys scroll them from
+    // "OK", saying the paragraph that comes to the top; Escape still does nothing.
+    void lectureEtDefilement()
+    {
+        QStringList dits;
+        connect(f->findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        Montrer();
+        QTRY_COMPARE(dits, QStringList{LignesRegles().join(QLatin1Char('\n'))});
+        QScrollBar *barre = f->Texte->verticalScrollBar();
+        QVERIFY(barre->maximum() > 0);
+        QCOMPARE(barre->value(), 0);
+        dits.clear();
+        QTest::keyClick(f->AProposOk, Qt::Key_PageDown);
+        QVERIFY(barre->value() > 0);
+        QCOMPARE(dits.size(), 1);
+        QVERIFY(LignesRegles().contains(dits[0]));
+        QTest::keyClick(f->AProposOk, Qt::Key_Up);
+        QTest::keyClick(f->AProposOk, Qt::Key_Down);
+        QTest::keyClick(f->AProposOk, Qt::Key_PageUp);
+        QCOMPARE(barre->value(), 0);
+        QCOMPARE(dits.last(), LignesRegles().first());
+        QTest::keyClick(f->AProposOk, Qt::Key_Escape);
+        QVERIFY(f->isVisible());
         QCOMPARE(QApplication::focusWidget(), f->AProposOk);
     }
 

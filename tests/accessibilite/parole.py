@@ -1,0 +1,367 @@
+#!/usr/bin/python3
+"""Plays whole games with the keyboard while Debian's screen reader (Orca)
+listens, and checks what it says.
+
+Run inside a private session bus:  dbus-run-session -- /usr/bin/python3 parole.py JEU_DIR [OUT_DIR]
+Everything runs privately: an X server, the accessibility bus, speech-dispatcher
+with an output module that appends every utterance to a file, Orca, the game.
+Each is ended by its own id. OUT_DIR receives the transcript and the logs."""
+
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+JEU_DIR = sys.argv[1]
+SORTIE = sys.argv[2] if len(sys.argv) > 2 else None
+ATTENTE = float(os.environ.get("ATTENTE_PAROLE", "40"))  # Orca is slow on a loaded machine
+ICI = os.path.dirname(os.path.abspath(__file__))
+lances = []
+echecs = []
+transcription = []  # (key, [what was said])
+
+
+def lancer(arguments, **options):
+    # Each in a process group of its own, so that what it starts in turn ends with it.
+    p = subprocess.Popen(arguments, start_new_session=True, **options)
+    lances.append(p)
+    return p
+
+
+def finir():
+    for p in reversed(lances):
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(p.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                p.wait(timeout=3)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+
+
+def attendre(condition, delai=ATTENTE, pas=0.05):
+    fin = time.monotonic() + delai
+    while True:
+        valeur = condition()
+        if valeur or time.monotonic() > fin:
+            return valeur
+        time.sleep(pas)
+
+
+def verifier(condition, message):
+    if not condition:
+        echecs.append(message)
+        print("ÉCHEC :", message, flush=True)
+    return condition
+
+
+def francais(dossier):
+    """A French locale for Orca, built in the test's folder when the system has none."""
+    env = {}
+    if not re.search(r"^fr_FR\.utf-?8$", subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout,
+                     re.M | re.I):
+        chemin = os.path.join(dossier, "locale")
+        os.makedirs(chemin)
+        subprocess.run(["localedef", "-i", "fr_FR", "-f", "UTF-8", os.path.join(chemin, "fr_FR.UTF-8")],
+                       check=True, capture_output=True)
+        env["LOCPATH"] = chemin
+    env.update(LANG="fr_FR.UTF-8", LANGUAGE="fr", LC_ALL="fr_FR.UTF-8")
+    return env
+
+
+def demarrer_x(dossier):
+    lecture, ecriture = os.pipe()
+    lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+           pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(ecriture)
+    numero = b""
+    while not numero.endswith(b"\n"):
+        octet = os.read(lecture, 1)
+        if not octet:
+            raise SystemExit("Xvfb gave no display number")
+        numero += octet
+    os.environ["DISPLAY"] = ":" + numero.decode().strip()
+    lancer(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stdout=subprocess.DEVNULL,
+           stderr=subprocess.DEVNULL)
+    pret = attendre(lambda: subprocess.run(
+        ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
+    if not pret:
+        raise SystemExit("the accessibility bus does not start")
+
+
+def demarrer_son(dossier):
+    """A PulseAudio of its own with a null sink, for speech-dispatcher and the game."""
+    run, home = os.path.join(dossier, "pa", "run"), os.path.join(dossier, "pa", "home")
+    os.makedirs(os.path.join(run, "pulse"))
+    os.makedirs(home)
+    os.chmod(run, 0o700)
+    socket = os.path.join(run, "pulse", "native")
+    lancer(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--disallow-exit",
+            "--use-pid-file=no", "-L", "module-null-sink sink_name=nul rate=44100",
+            "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L", "module-always-sink"],
+           env=dict(os.environ, XDG_RUNTIME_DIR=run, HOME=home, PULSE_CLIENTCONFIG="/dev/null"),
+           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.environ["PULSE_SERVER"] = "unix:" + socket
+    if not attendre(lambda: subprocess.run(["pactl", "info"], capture_output=True).returncode == 0):
+        raise SystemExit("PulseAudio does not start")
+
+
+def demarrer_parole(dossier):
+    """speech-dispatcher whose only voice writes each utterance, with the time, to a file."""
+    conf = os.path.join(dossier, "speechd")
+    os.makedirs(os.path.join(conf, "modules"))
+    journal = os.path.join(dossier, "parole.log")
+    open(journal, "w").close()
+    with open(os.path.join(conf, "speechd.conf"), "w") as f:
+        f.write('AddModule "journal" "sd_generic" "journal.conf"\nDefaultModule journal\n'
+                'DefaultLanguage "fr"\nAudioOutputMethod "pulse"\n')
+    with open(os.path.join(conf, "modules", "journal.conf"), "w") as f:
+        f.write('GenericExecuteSynth "%s \'$DATA\' %s"\n' % (os.path.join(ICI, "dire.sh"), journal)
+                + 'GenericCmdDependency "espeak-ng"\nAddVoice "fr" "MALE1" "fr"\n'
+                'GenericLanguage "fr" "fr" "utf-8"\nDefaultVoice "fr"\n')
+    socket = os.path.join(dossier, "speechd.sock")
+    os.makedirs(os.path.join(dossier, "speechd-log"))
+    lancer(["speech-dispatcher", "-s", "-t", "0", "-C", conf, "-S", socket, "-c", "unix_socket",
+            "-P", os.path.join(dossier, "speechd.pid"),
+            "-L", os.path.join(dossier, "speechd-log")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not attendre(lambda: os.path.exists(socket)):
+        journaux = glob.glob(os.path.join(dossier, "speechd-log", "*"))
+        raise SystemExit("speech-dispatcher does not start: "
+                         + "".join(open(j, errors="replace").read()[-600:] for j in journaux))
+    os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+    return journal
+
+
+def demarrer_orca(dossier, env):
+    """Orca as Debian ships it, in a copy that leaves the other Orcas of this
+    user alone (the original ends them) and goes by another process name."""
+    with open("/usr/bin/orca") as f:
+        source = f.read()
+    copie = source.replace("def otherOrcas():", "def otherOrcas():\n    return []\n\ndef _otherOrcas():", 1)
+    copie = copie.replace("setProcessName('orca')", "setProcessName('orca-essai')", 1)
+    if copie.count("return []") < 1 or "orca-essai" not in copie:
+        raise SystemExit("/usr/bin/orca is not the one this test knows")
+    chemin = os.path.join(dossier, "orca-essai")
+    with open(chemin, "w") as f:
+        f.write(copie)
+    prefs = os.path.join(dossier, "orca-prefs")
+    os.makedirs(prefs)
+    debogage = os.path.join(SORTIE or dossier, "orca-debug.txt")
+    lancer(["/usr/bin/python3", chemin, "-u", prefs, "--debug-file=" + debogage],
+           env=dict(os.environ, **env, HOME=dossier), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Journal:
+    """What speech-dispatcher was asked to say, line by line: time, then text."""
+
+    def __init__(self, chemin):
+        self.chemin = chemin
+        self.lu = 0
+
+    def lignes(self):
+        with open(self.chemin, encoding="utf-8", errors="replace") as f:
+            tout = f.read().splitlines()
+        # Orca ends what it says with a full stop, its key echo with a space.
+        return [(t, re.sub(r"\.$", "", x.strip())) for t, x in (l.split("\t", 1) for l in tout if "\t" in l)]
+
+    def nouvelles(self):
+        lignes = self.lignes()
+        nouveau, self.lu = lignes[self.lu:], len(lignes)
+        return nouveau
+
+    def attendre(self, motif, delai=ATTENTE):
+        """Waits for an utterance that matches, among those said since the last wait."""
+        fin = time.monotonic() + delai
+        vues = []
+        while time.monotonic() < fin:
+            for ligne in self.lignes()[self.lu:]:
+                self.lu += 1
+                vues.append(ligne[1])
+                if re.search(motif, ligne[1]):
+                    return vues
+            time.sleep(0.05)
+        return vues + [None]
+
+    def calme(self, duree=1.5, delai=ATTENTE):
+        """Waits until nothing new has been said for a while."""
+        fin = time.monotonic() + delai
+        taille, depuis = -1, time.monotonic()
+        while time.monotonic() < fin:
+            n = len(self.lignes())
+            if n != taille:
+                taille, depuis = n, time.monotonic()
+            elif time.monotonic() - depuis >= duree:
+                return
+            time.sleep(0.05)
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=30).stdout.strip()
+
+
+def demarrer_jeu(dossier):
+    # The game from a folder of its own, its clock frozen at 03:25:45.678 UTC: the "Novice" code is 3205.
+    jeu = os.path.join(dossier, "jeu")
+    shutil.copytree(JEU_DIR, jeu, symlinks=False)
+    environnement = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                         TZ="UTC", FAKETIME="2026-01-01 03:25:45.6785",
+                         FAKETIME_DONT_FAKE_MONOTONIC="1",
+                         LD_PRELOAD=glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0],
+                         QT_LOGGING_RULES="chromacode.parole=true",
+                         QT_MESSAGE_PATTERN="%{time boot}\t%{message}")
+    for nom in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "LC_ALL", "LANGUAGE"):
+        environnement.pop(nom, None)
+    messages = open(os.path.join(dossier, "jeu.log"), "w")
+    lancer([os.path.join(jeu, "Chromacode")], env=environnement, cwd=dossier, stdout=subprocess.DEVNULL,
+           stderr=messages)
+    return os.path.join(dossier, "jeu.log")
+
+
+class Partie:
+    def __init__(self, journal, fenetre):
+        self.journal = journal
+        self.fenetre = fenetre
+
+    def touche(self, nom, attendu=None, delai=ATTENTE, plateau=True, calme=True):
+        """Presses a key and returns what Orca said: up to the expected words, then until it is quiet.
+        The key goes to the board window, or with plateau=False to the active window."""
+        if plateau:
+            xdotool("windowfocus", "--sync", self.fenetre)
+        xdotool("key", "--clearmodifiers", nom)
+        dits = []
+        if attendu:
+            dits = self.journal.attendre(attendu, delai)
+            trouve = dits[-1] is not None
+            dits = [d for d in dits if d is not None]
+            verifier(trouve, "after %s Orca did not say /%s/; it said %r" % (nom, attendu, dits))
+        if calme:
+            self.journal.calme()
+        dits += [l[1] for l in self.journal.nouvelles()]
+        transcription.append((nom, dits))
+        print("%-10s %s" % (nom, " | ".join(dits)), flush=True)
+        return dits
+
+    def dit(self, nom, attendu, plateau=True, calme=True):
+        return self.touche(nom, attendu, plateau=plateau, calme=calme)
+
+
+def jouer(partie):
+    j = partie
+    # A whole won game: the code 3205 is violet, rouge, bleu, blanc.
+    j.dit("2", r"^jaune, trou 1$")
+    j.dit("3", r"^rouge, trou 2$")
+    j.dit("0", r"^trou 3 laissé vide$")
+    j.dit("BackSpace", r"^trou 3 vidé$")
+    j.dit("5", r"^vert, trou 3$")
+    j.dit("6", r"^blanc, trou 4$")
+    j.dit("1", r"^rangée pleine$")
+    j.dit("Return", r"^2 fiches noires$")
+    j.dit("1", r"^bleu, trou 1$")
+    j.dit("1", r"^bleu, trou 2$")
+    j.dit("1", r"^bleu, trou 3$")
+    j.dit("1", r"^bleu, trou 4$")
+    j.dit("Return", r"^1 fiche noire$")
+    # The board read again without leaving "Valider": down to the first try, up to the game itself.
+    j.dit("Down", r"^Essai 2, bleu, bleu, bleu, bleu, 1 fiche noire$")
+    j.dit("Down", r"^Essai 1, jaune, rouge, vert, blanc, 2 fiches noires$")
+    j.dit("Up", r"^Essai 2, bleu")
+    j.dit("Up", r"^Essai 3 en cours, trou vide, trou vide, trou vide, trou vide$")
+    j.dit("Up", r"^Partie en cours, essai 3 sur 10, niveau Novice$")
+    for chiffre, couleur, trou in (("4", "violet", 1), ("3", "rouge", 2), ("1", "bleu", 3), ("6", "blanc", 4)):
+        j.dit(chiffre, r"^%s, trou %d$" % (couleur, trou))
+    j.dit("Return", r"^Gagné en 3 essais, violet, rouge, bleu, blanc$")
+    verifier(transcription[-1][1][-2:-1] == ["4 fiches noires"], "the winning answer was not said before the end")
+    j.dit("1", r"^partie finie$")
+
+    # A new game by the menu's shortcut, then a lost one at "Expert" through the level selector.
+    j.dit("ctrl+n", r"^Nouvelle partie, niveau Novice$")
+    j.dit("Tab", r"Novice")
+    j.dit("Down", r"^Nouvelle partie, niveau Expert$")
+    for essai in range(10):
+        for chiffre, couleur, trou in (("1", "bleu", 1), ("2", "jaune", 2), ("3", "rouge", 3), ("4", "violet", 4)):
+            j.dit(chiffre, r"^%s, trou %d$" % (couleur, trou))
+        attendu = r"^Perdu, \w+, \w+, \w+, \w+$" if essai == 9 else r"^(aucune fiche|\d fiches? \w+.*)$"
+        j.dit("Return", attendu)
+
+    # The rules, read as the window opens, scrolled from the keyboard.
+    # Read sentence by sentence; the next key cuts it short.
+    j.dit("F1", r"^Il vous faut deviner", calme=False)
+    verifier(transcription[-1][1][-3:-1] == ["Comment jouer points de suspension", "Chromacode est un jeu de logique"],
+             "the rules were not read from their start")
+    j.dit("Next", r"^(En mode|Enfin|Pour|Vous|Cliquez|L'ordinateur|- 1)", plateau=False)
+    j.dit("Prior", r"^Comment jouer", plateau=False)
+    # Escape leaves it open; Enter on "OK" hides it.
+    ouvertes = lambda: len(xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$").split())
+    j.touche("Escape", plateau=False)
+    verifier(ouvertes() == 2, "Escape closed the rules")
+    j.touche("Return", plateau=False)
+    verifier(attendre(lambda: ouvertes() == 1), "Enter on OK left the rules open")
+
+
+# Ended from outside (ctest's time-out), it still ends what it started.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended from outside"))
+def delais(log_jeu, journal):
+    """From each answer the game gave, as its last key peg dropped, to the start of its speech, in ms."""
+    reponse = re.compile(r"^(aucune fiche|\d fiches? (noires?|blanches?).*)$")
+    donnees = []
+    with open(log_jeu, encoding="utf-8", errors="replace") as f:
+        for ligne in f:
+            if "\t" in ligne:
+                t, texte = ligne.rstrip("\n").split("\t", 1)
+                if reponse.match(texte):
+                    donnees.append((float(t), texte))
+    dits = journal.lignes()
+    resultats = []
+    for t, texte in donnees:
+        suivant = next((float(u) for u, x in dits if float(u) >= t - 0.05 and x == texte), None)
+        if suivant is not None:
+            resultats.append(round((suivant - t) * 1000))
+    return resultats
+
+
+try:
+    dossier = tempfile.mkdtemp()
+    env_fr = francais(dossier)
+    demarrer_x(dossier)
+    demarrer_son(dossier)
+    journal = Journal(demarrer_parole(dossier))
+    demarrer_orca(dossier, env_fr)
+    if not verifier(attendre(journal.lignes, 60), "Orca never spoke"):
+        raise SystemExit(1)
+    journal.calme()
+    journal.nouvelles()
+    log_jeu = demarrer_jeu(dossier)
+    fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$"))
+    if verifier(fenetre, "no board window"):
+        fenetre = fenetre.split()[0]
+        journal.attendre(r"Valider")
+        journal.calme()
+        journal.nouvelles()
+        jouer(Partie(journal, fenetre))
+        mesures = delais(log_jeu, journal)
+        if mesures:
+            print("last key peg to its spoken answer, ms: %s; median %d" % (mesures, sorted(mesures)[len(mesures) // 2]))
+finally:
+    finir()
+    if SORTIE and "dossier" in globals():
+        for nom in ("parole.log", "jeu.log"):
+            if os.path.exists(os.path.join(dossier, nom)):
+                shutil.copy(os.path.join(dossier, nom), os.path.join(SORTIE, nom))
+        with open(os.path.join(SORTIE, "transcription.txt"), "w") as f:
+            for nom, dits in transcription:
+                f.write("%-10s %s\n" % (nom, " | ".join(dits)))
+    if "dossier" in globals():
+        shutil.rmtree(dossier, ignore_errors=True)
+
+if echecs:
+    sys.exit("%d check(s) failed" % len(echecs))
+print("all checks passed")
