@@ -266,9 +266,12 @@ void LecteurSdl::ouvrir()
     NomsFlux noms{QCoreApplication::applicationName().toUtf8(), QGuiApplication::desktopFileName().toUtf8()};
     if (noms.icone.isEmpty())
         noms.icone = noms.application.toLower();
-    // The sound server's client reads the icon from its environment, before any connection.
+    // SDL's PulseAudio client names neither icon nor role: that client reads
+    // them from its environment, before any connection.
     if (!noms.icone.isEmpty() && !qEnvironmentVariableIsSet("PULSE_PROP_application.icon_name"))
         qputenv("PULSE_PROP_application.icon_name", noms.icone);
+    if (!qEnvironmentVariableIsSet("PULSE_PROP_media.role"))
+        qputenv("PULSE_PROP_media.role", "game");
     // Loading the library and opening the device may take a while (a sound
     // server to reach, devices to probe); the GUI thread goes on meanwhile.
     const bool lance = enchainer([lecteur = this, peripherique, lien = lien_, noms] {

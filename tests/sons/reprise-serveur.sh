@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sound server killed during a cue and started again on the same socket:
 # a press a second later is heard, on the new server. Prints the time from
-# the server's return to the first sound recorded.
+# the server's return to the first sound recorded. The stream is named to the
+# mixer with the game's name, icon and role.
 #   reprise-serveur.sh GAME
 set -euo pipefail
 jeu=$1
@@ -70,7 +71,12 @@ palette 2
 appui=$(maintenant_ms)
 read -r vu place < <(entendu "$travail/apres.raw") || echec "the press after the server's return was silent"
 echo "server back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
-pactl list short sink-inputs | grep -q . || echec "no stream of the game on the new server"
+# Named to the mixer as the game's sounds, on the new server too.
+pactl list sink-inputs >"$travail/flux.txt"
+for propriete in 'media.name = "Sons du jeu"' 'application.name = "Chromacode"' \
+                 'application.icon_name = "org.example.chromacode"' 'media.role = "game"'; do
+    grep -qF "$propriete" "$travail/flux.txt" || echec "the game's stream lacks $propriete: $(cat "$travail/flux.txt")"
+done
 
 kill -0 "$partie" 2>/dev/null || { partie=""; echec "the game ended by itself: $(cat "$travail/jeu.log")"; }
 xdotool windowfocus --sync "$fenetre" key ctrl+q
