@@ -136,10 +136,13 @@ Signal Cloche()
         p.frequence = fondamentale * m.rapport + m.decalage;
         p.amplitude = m.amplitude;
         p.attaque = 0.001;
-        p.amortissement = longueur * m.duree / 5;
+        p.amortissement = longueur * m.duree / 3.2;
         Ajouter(s, p);
     }
     AjouterFrappe(s, 5, 4000, 0.002, 0.3);
+    // Damped after its first half second, so that its hum dies away before the end.
+    for (std::size_t i = Echantillons(0.5); i < s.size(); ++i)
+        s[i] *= Exp(-(static_cast<double>(i) / Cadence - 0.5) / 0.15);
     Fondre(s, 0.001, FonduFinal);
     return s;
 }
