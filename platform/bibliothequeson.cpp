@@ -44,7 +44,8 @@ bool Charger(BibliothequeSon &b)
         && Resoudre(sdl, "SDL_CreateThread", b.CreateThread) && Resoudre(sdl, "SDL_WaitThread", b.WaitThread)
         && Resoudre(sdl, "SDL_OpenAudioDevice", b.OpenAudioDevice)
         && Resoudre(sdl, "SDL_PauseAudioDevice", b.PauseAudioDevice)
-        && Resoudre(sdl, "SDL_CloseAudioDevice", b.CloseAudioDevice);
+        && Resoudre(sdl, "SDL_CloseAudioDevice", b.CloseAudioDevice)
+        && Resoudre(sdl, "SDL_GetAudioDeviceStatus", b.GetAudioDeviceStatus);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ struct BibliothequeSon : FonctionsWav
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
 };
 
 // Loads SDL once; null when it is missing. Safe from any thread.

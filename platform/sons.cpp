@@ -1,7 +1,8 @@
 #include "sons.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <limits>
 #include <mutex>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "bibliothequeson.h"
 #include "premiereimage.h"
@@ -30,20 +33,51 @@ constexpr int TramesFondu = 44100 * 8 / 1000;
 
 // How long the device stays open after the last cue has ended.
 constexpr int SilenceAvantFermeture = 3000;
-// How long after a failed opening the next cue tries again.
-constexpr qint64 NouvelEssaiApresEchec = 10000;
 // At exit, how long a closing under way may take before the program ends without it.
 constexpr auto AttenteFermetureMax = std::chrono::milliseconds(400);
 
-// Runs `travail` in a thread of SDL's own, which SDL cleans up after, and waits for it.
+// Runs `travail` in a thread of SDL's own, which SDL cleans up after, and
+// waits for it; on the calling thread when SDL cannot make one.
 int DansFilSdl(const BibliothequeSon &sdl, const char *nom, const std::function<int()> &travail)
 {
     const auto lancer = [](void *donnees) -> int { return (*static_cast<const std::function<int()> *>(donnees))(); };
+    SDL_Thread *fil = sdl.CreateThread(lancer, nom, const_cast<std::function<int()> *>(&travail));
+    if (!fil)
+        return travail();
     int resultat = 0;
-    if (SDL_Thread *fil = sdl.CreateThread(lancer, nom, const_cast<std::function<int()> *>(&travail)))
-        sdl.WaitThread(fil, &resultat);
+    sdl.WaitThread(fil, &resultat);
     return resultat;
 }
+
+// What a file was when it was decoded: a cue follows its file when it changes.
+struct Empreinte
+{
+    dev_t peripherique = 0;
+    ino_t inode = 0;
+    off_t taille = 0;
+    timespec modification{};
+    bool operator==(const Empreinte &e) const
+    {
+        return peripherique == e.peripherique && inode == e.inode && taille == e.taille
+            && modification.tv_sec == e.modification.tv_sec && modification.tv_nsec == e.modification.tv_nsec;
+    }
+};
+
+// The file's print when it is a regular file (links followed).
+bool LireEmpreinte(const QString &chemin, Empreinte &empreinte)
+{
+    struct stat etat {};
+    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0 || !S_ISREG(etat.st_mode))
+        return false;
+    empreinte = {etat.st_dev, etat.st_ino, etat.st_size, etat.st_mtim};
+    return true;
+}
+
+// How the game's stream is named to the sound server.
+struct NomsFlux
+{
+    QByteArray application, icone;
+};
 
 // The gain of a fading voice, frame by frame, from 1 down to 0 in a half cosine.
 struct Fondu
@@ -78,7 +112,14 @@ struct Peripherique
     // Whether a voice still sounds, as the callback last saw it.
     std::atomic<bool> sonne = false;
     Voix voix, sortante; // the callback's own
-    QHash<QString, std::shared_ptr<const Echantillons>> sons;
+    struct Decode
+    {
+        Empreinte empreinte;
+        std::shared_ptr<const Echantillons> son;
+    };
+    QHash<QString, Decode> sons;
+    // Cues whose file has changed: the callback may still be playing them.
+    std::vector<std::shared_ptr<const Echantillons>> remplaces;
     std::shared_ptr<const Echantillons> defaut;
 
     static void Remplir(void *donnees, Uint8 *flux, int longueur)
@@ -145,17 +186,22 @@ int DureeSonMs(quint32 octets, qint64 octetsParSeconde)
     return int(qMin<qint64>(ms, std::numeric_limits<int>::max() - SilenceAvantFermeture));
 }
 
-LecteurSdl::LecteurSdl() : lien_(std::make_shared<LienLecteur>())
+LecteurSdl::LecteurSdl(ReglagesLecteur reglages) : reglages_(std::move(reglages)), lien_(std::make_shared<LienLecteur>())
 {
     lien_->contexte = &contexte_;
     fermeture_.setSingleShot(true);
     QObject::connect(&fermeture_, &QTimer::timeout, &contexte_, [this] {
         if (etat_ != Etat::Ouvert)
             return;
-        if (peripherique_->sonne.load(std::memory_order_relaxed) || peripherique_->demande.load())
+        const bool sonne = peripherique_->sonne.load(std::memory_order_relaxed) || peripherique_->demande.load();
+        // With no thread to close it on, the device stays open, silent, for a while more.
+        if ((sonne && !perdu()) || !fermer())
             fermeture_.start(SilenceAvantFermeture);
-        else
-            fermer();
+    });
+    nouvelEssai_.setSingleShot(true);
+    QObject::connect(&nouvelEssai_, &QTimer::timeout, &contexte_, [this] {
+        if (etat_ == Etat::Ferme)
+            ouvrir();
     });
     etat_ = Etat::Ouverture;
     // Started once the window is on the screen: the loader's lock and the
@@ -170,7 +216,13 @@ LecteurSdl::~LecteurSdl()
         lien_->contexte = nullptr;
     }
     fermeture_.stop();
-    fermer();
+    nouvelEssai_.stop();
+    if (!fermer() && peripherique_) {
+        // The device could not be closed: its callback may run until the
+        // process ends, so what it reads stays.
+        static auto *gardes = new std::vector<std::shared_ptr<Peripherique>>;
+        gardes->push_back(std::move(peripherique_));
+    }
     // A closing under way ends first, unless the sound server does not
     // answer: then the program ends without it.
     if (fil_.joinable()) {
@@ -181,31 +233,57 @@ LecteurSdl::~LecteurSdl()
     }
 }
 
-void LecteurSdl::enchainer(std::function<void()> travail)
+bool LecteurSdl::enchainer(std::function<void()> travail)
 {
-    std::promise<void> fin;
-    finFil_ = fin.get_future();
-    fil_ = std::thread([precedent = std::move(fil_), travail = std::move(travail), fin = std::move(fin)]() mutable {
-        if (precedent.joinable())
-            precedent.join();
-        travail();
-        fin.set_value();
-    });
+    std::shared_ptr<std::thread> precedent;
+    try {
+        precedent = std::make_shared<std::thread>(std::move(fil_));
+        auto fin = std::make_shared<std::promise<void>>();
+        std::future<void> finFil = fin->get_future();
+        fil_ = reglages_.lancerFil([precedent, travail = std::move(travail), fin] {
+            if (precedent->joinable())
+                precedent->join();
+            travail();
+            fin->set_value();
+        });
+        finFil_ = std::move(finFil);
+        return true;
+    } catch (...) {
+        // No thread (or no memory for one): the previous step stays the last.
+        if (precedent)
+            fil_ = std::move(*precedent);
+        return false;
+    }
 }
 
 void LecteurSdl::ouvrir()
 {
+    nouvelEssai_.stop();
     etat_ = Etat::Ouverture;
     auto peripherique = std::make_shared<Peripherique>();
     peripherique_ = peripherique;
+    // A volume panel shows the stream under the game's name and icon.
+    NomsFlux noms{QCoreApplication::applicationName().toUtf8(), QGuiApplication::desktopFileName().toUtf8()};
+    if (noms.icone.isEmpty())
+        noms.icone = noms.application.toLower();
+    // SDL's PulseAudio client names neither icon nor role: that client reads
+    // them from its environment, before any connection.
+    if (!noms.icone.isEmpty() && !qEnvironmentVariableIsSet("PULSE_PROP_application.icon_name"))
+        qputenv("PULSE_PROP_application.icon_name", noms.icone);
+    if (!qEnvironmentVariableIsSet("PULSE_PROP_media.role"))
+        qputenv("PULSE_PROP_media.role", "game");
     // Loading the library and opening the device may take a while (a sound
     // server to reach, devices to probe); the GUI thread goes on meanwhile.
-    enchainer([lecteur = this, peripherique, lien = lien_] {
+    const bool lance = enchainer([lecteur = this, peripherique, lien = lien_, noms] {
         bool reussi = false;
         if (const BibliothequeSon *sdl = ChargerBibliothequeSon()) {
             // SDL would turn SIGINT and SIGTERM into events nobody reads; the
             // program keeps the default handling, so a logout or a kill ends it.
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (!noms.application.isEmpty())
+                sdl->SetHint(SDL_HINT_APP_NAME, noms.application.constData());
+            sdl->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sons du jeu");
+            sdl->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
             peripherique->sdl = sdl;
             reussi = DansFilSdl(*sdl, "ouverture-son", [&] {
                 if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -230,15 +308,19 @@ void LecteurSdl::ouvrir()
         // The player is alive when this runs: it goes with its context.
         lien->Envoyer([lecteur, peripherique, reussi] { lecteur->ouvertureTerminee(peripherique, reussi); });
     });
+    if (!lance)
+        ouvertureTerminee(peripherique, false);
 }
 
 void LecteurSdl::ouvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi)
 {
     if (peripherique != peripherique_ || etat_ != Etat::Ouverture)
         return;
-    sdl_ = peripherique->sdl;
+    if (peripherique->sdl)
+        sdl_ = peripherique->sdl;
     if (!reussi) {
-        // No device: silent; a cue a while later tries again.
+        // No device: silent; the next cue tries again, or a retry shortly
+        // after when one comes sooner.
         etat_ = Etat::Ferme;
         peripherique_.reset();
         enAttente_.clear();
@@ -254,12 +336,18 @@ void LecteurSdl::ouvertureTerminee(const std::shared_ptr<Peripherique> &peripher
 
 bool LecteurSdl::Ouvert() const { return etat_ == Etat::Ouvert; }
 
-void LecteurSdl::fermer()
+bool LecteurSdl::perdu() const
+{
+    // Reads a flag of SDL's: never waits on the sound server.
+    return etat_ == Etat::Ouvert && sdl_->GetAudioDeviceStatus(peripherique_->id) == SDL_AUDIO_STOPPED;
+}
+
+bool LecteurSdl::fermer()
 {
     if (!peripherique_)
-        return;
+        return true;
     // After an opening still under way, if any: the steps run in turn.
-    enchainer([peripherique = std::move(peripherique_)] {
+    const bool lance = enchainer([peripherique = peripherique_] {
         if (!peripherique->sdl || peripherique->id == 0)
             return;
         const BibliothequeSon &sdl = *peripherique->sdl;
@@ -269,15 +357,27 @@ void LecteurSdl::fermer()
             return 0;
         });
     });
+    if (!lance)
+        return false;
+    peripherique_.reset();
     etat_ = Etat::Ferme;
+    return true;
 }
 
 std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
 {
-    if (auto son = peripherique_->sons.value(chemin))
-        return son;
+    Empreinte empreinte;
+    const bool present = LireEmpreinte(chemin, empreinte);
+    const auto connu = peripherique_->sons.constFind(chemin);
+    if (connu != peripherique_->sons.cend()) {
+        if (present && connu->empreinte == empreinte)
+            return connu->son;
+        // Removed, replaced or changed: read again.
+        peripherique_->remplaces.push_back(connu->son);
+        peripherique_->sons.erase(connu);
+    }
     QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly) || fichier.size() > qint64(TailleWavMax))
+    if (!present || !fichier.open(QIODevice::ReadOnly) || fichier.size() > qint64(TailleWavMax))
         return nullptr;
     // What the file holds, which is under the cap.
     const QByteArray octets = fichier.read(fichier.size());
@@ -286,7 +386,7 @@ std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
         FormatPeripherique));
     if (son->empty())
         return nullptr;
-    peripherique_->sons.insert(chemin, son);
+    peripherique_->sons.insert(chemin, {empreinte, son});
     return son;
 }
 
@@ -294,7 +394,17 @@ void LecteurSdl::Jouer(const QString &chemin)
 {
     switch (etat_) {
     case Etat::Ouvert:
-        jouerMaintenant(chemin);
+        if (!perdu()) {
+            jouerMaintenant(chemin);
+            break;
+        }
+        // The sound server has gone (restarted, device removed): a new device
+        // plays this cue, once the old one is closed.
+        if (!fermer())
+            break;
+        ouvrir();
+        if (peripherique_)
+            jouerMaintenant(chemin);
         break;
     case Etat::Ouverture:
         if (sdl_ && peripherique_)
@@ -303,12 +413,17 @@ void LecteurSdl::Jouer(const QString &chemin)
             enAttente_ = chemin;
         break;
     case Etat::Ferme:
-        if (echec_.isValid() && echec_.elapsed() < NouvelEssaiApresEchec)
+        if (echec_.isValid() && echec_.elapsed() < reglages_.nouvelEssai.count()) {
+            // Silent, but the device is tried again shortly, in the background.
+            if (!nouvelEssai_.isActive())
+                nouvelEssai_.start(int(reglages_.nouvelEssai.count() - echec_.elapsed()));
             break;
+        }
         if (sdl_) {
             // The cue is ready before the device: its first callback plays it.
             ouvrir();
-            jouerMaintenant(chemin);
+            if (peripherique_)
+                jouerMaintenant(chemin);
         } else {
             enAttente_ = chemin;
             ouvrir();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -33,15 +34,28 @@ using Echantillons = std::vector<unsigned char>;
 struct Peripherique;
 struct LienLecteur;
 
+struct ReglagesLecteur
+{
+    // How long after a failed opening of the device the next one comes.
+    std::chrono::milliseconds nouvelEssai{1500};
+    // Starts a background step; throws std::system_error when no thread can be
+    // made. Tests hand in one that fails.
+    std::function<std::thread(std::function<void()>)> lancerFil = [](std::function<void()> travail) {
+        return std::thread(std::move(travail));
+    };
+};
+
 // The sound player over SDL2, mixing its cues itself. The audio device opens
 // and closes in the background, so the GUI thread never waits on the sound
 // server; it closes once the program has been silent for a while, so an idle
 // game wakes nothing. A cut cue fades out over a few milliseconds while the
-// new one starts. With no audio device the game stays silent and goes on.
+// new one starts. A device lost to the sound server is opened again at the
+// next cue, which it plays. With no audio device, or no thread to open it
+// on, the game stays silent and goes on.
 class LecteurSdl : public LecteurSons
 {
 public:
-    LecteurSdl();
+    explicit LecteurSdl(ReglagesLecteur reglages = {});
     ~LecteurSdl() override;
 
     void Jouer(const QString &chemin) override;
@@ -55,13 +69,18 @@ private:
 
     void ouvrir();
     void ouvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi);
-    void fermer();
+    // False when no thread could be made for it: the device then stays open.
+    bool fermer();
+    // Whether the sound server has dropped the open device.
+    bool perdu() const;
     void jouerMaintenant(const QString &chemin);
     std::shared_ptr<const Echantillons> charger(const QString &chemin);
     // Runs `travail` on a new thread once the previous one has ended, so SDL
-    // is only ever called from one thread at a time.
-    void enchainer(std::function<void()> travail);
+    // is only ever called from one thread at a time; false, with nothing
+    // started, when no thread can be made.
+    bool enchainer(std::function<void()> travail);
 
+    ReglagesLecteur reglages_;
     Etat etat_ = Etat::Ferme;
     const BibliothequeSon *sdl_ = nullptr; // once loaded
     std::shared_ptr<Peripherique> peripherique_;
@@ -72,6 +91,7 @@ private:
     QString enAttente_;         // the cue asked for before SDL was loaded
     QObject contexte_;          // receives the end of an opening on the GUI thread
     QTimer fermeture_;
+    QTimer nouvelEssai_;        // the next opening after a failed one
     QElapsedTimer echec_;       // since the last failed opening
 };
 

@@ -166,18 +166,19 @@ struct Son
     struct Attaque { int debutMs, dureeMs; };
 
     // Sounds as a listener counts them: a rise above a loud level, ended when
-    // the level falls back near silence. A sound still ringing at depuisMs
-    // is not counted.
+    // the level falls back near silence (-32 and -50 dBFS). A sound still
+    // ringing at depuisMs is not counted.
     QList<Attaque> Attaques(int depuisMs = 0) const
     {
+        constexpr double Fort = 850, Silence = 110;
         const QList<double> e = Enveloppe();
         QList<Attaque> attaques;
-        bool actif = depuisMs / 10 < e.size() && e[depuisMs / 10] >= 200;
+        bool actif = depuisMs / 10 < e.size() && e[depuisMs / 10] >= Silence;
         for (int i = depuisMs / 10; i < e.size(); ++i) {
-            if (!actif && e[i] > 1500) {
+            if (!actif && e[i] > Fort) {
                 actif = true;
                 attaques.append({i * 10, 0});
-            } else if (actif && e[i] < 200) {
+            } else if (actif && e[i] < Silence) {
                 actif = false;
             }
             if (actif && !attaques.isEmpty())

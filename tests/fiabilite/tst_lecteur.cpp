@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdio>
+#include <system_error>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -354,20 +358,49 @@ private slots:
         QCOMPARE(DureeSonMs(octets, parSeconde), ms);
     }
 
-    // A file that becomes good later is played then; a sound once decoded
-    // stays playable when its file goes away.
+    // A cue follows its file: one that becomes good is played then; one
+    // replaced, rewritten in place or spoilt is read again; one removed
+    // gives the default sound.
     void fichierQuiChange()
     {
         QTemporaryDir dossier;
         const QString chemin = dossier.path() + "/Zoom.wav";
+        const QByteArray autre = Wav(44100, QByteArray(8820, '\x30'), 8820);
+        const auto rendreNeuf = [&](qint64 secondes) {
+            // Another time of change, as a later write would leave it.
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::ReadWrite));
+            QVERIFY(fichier.setFileTime(QDateTime::currentDateTime().addSecs(secondes), QFileDevice::FileModificationTime));
+        };
         lecteur->Jouer(chemin);
         QCOMPARE(Contenu(lecteur->Dernier()), defaut);
         Ecrire(chemin, bon);
         lecteur->Jouer(chemin);
         QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
-        QVERIFY(QFile::remove(chemin));
+        // Replaced by another file of the same name.
+        Ecrire(dossier.path() + "/neuf.wav", autre);
+        QVERIFY(std::rename(QFile::encodeName(dossier.path() + "/neuf.wav").constData(), QFile::encodeName(chemin).constData()) == 0);
+        lecteur->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur->Dernier()), Decode(autre));
+        // Rewritten in place, same size.
+        QByteArray pareil = autre;
+        pareil.replace(100, 4, "\x40\x40\x40\x40");
+        Ecrire(chemin, pareil);
+        rendreNeuf(5);
+        lecteur->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur->Dernier()), Decode(pareil));
+        // Spoilt, then removed.
+        Ecrire(chemin, "plus un son");
+        rendreNeuf(10);
+        lecteur->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
+        Ecrire(chemin, bon);
+        rendreNeuf(15);
         lecteur->Jouer(chemin);
         QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
+        QVERIFY(QFile::remove(chemin));
+        lecteur->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
     }
 
     // The device opens without holding up the caller, closes once silence
@@ -407,6 +440,61 @@ private slots:
         }
         lecteur = std::make_unique<LecteurSdl>();
         QTRY_VERIFY(lecteur->Ouvert());
+    }
+
+    // No thread for a step of the device (opening, closing): the game goes
+    // on silent, nothing is thrown, nothing waits; a failed opening is tried
+    // again after the delay handed in, without a cue, and then plays.
+    void sansFil()
+    {
+        lecteur.reset();
+        const QString pong = QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav");
+        auto refuser = std::make_shared<std::atomic<bool>>(true);
+        auto essais = std::make_shared<std::atomic<int>>(0);
+        ReglagesLecteur reglages;
+        reglages.nouvelEssai = std::chrono::milliseconds(300);
+        reglages.lancerFil = [refuser, essais](std::function<void()> travail) {
+            ++*essais;
+            if (*refuser)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(travail));
+        };
+        {
+            // Never a thread: silent, and the end does not wait.
+            LecteurSdl seul(reglages);
+            QTRY_VERIFY(*essais >= 1);
+            seul.Jouer(pong);
+            seul.Jouer(pong);
+            QVERIFY(!seul.Ouvert());
+            QVERIFY(!seul.Dernier());
+        }
+        {
+            // A thread again: the cue that came too soon after the failure
+            // brings the next opening 0.3 s after it, with no cue more.
+            LecteurSdl seul(reglages);
+            QTRY_VERIFY(*essais >= 2);
+            QVERIFY(!seul.Ouvert());
+            *refuser = false;
+            seul.Jouer(pong);
+            QVERIFY(!seul.Ouvert());
+            QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
+            seul.Jouer(pong);
+            QCOMPARE(Contenu(seul.Dernier()), Decode(bon));
+            // No thread to close it on: it stays open, and plays, until one comes.
+            *refuser = true;
+            const int avant = *essais;
+            QTRY_VERIFY_WITH_TIMEOUT(*essais > avant, 8000);
+            QVERIFY(seul.Ouvert());
+            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
+            QVERIFY(Contenu(seul.Dernier()) != Decode(bon));
+            *refuser = false;
+            QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
+            seul.Jouer(pong);
+            QTRY_VERIFY(seul.Ouvert());
+            // Ends with no thread for its closing: kept open, not waited on.
+            // SDL's dummy device then stays taken, so this case comes last.
+            *refuser = true;
+        }
     }
 
 private:

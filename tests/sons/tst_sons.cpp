@@ -94,6 +94,30 @@ double SonieDb(const std::vector<double> &x) { return 10 * std::log10(EnergieSon
 
 double SonieFenetreDb(const std::vector<double> &x) { return 10 * std::log10(EnergieFenetre(x, Hz)); }
 
+// As a stereo stream plays a mono cue, on both channels, in LUFS: at its
+// loudest `secondes`, or integrated (0).
+double SonieJouee(const std::vector<double> &x, double secondes)
+{
+    const std::vector<double> p = PuissanceJouee({x, x}, Hz);
+    return secondes > 0 ? Lufs(PuissanceFenetre(p, Hz, secondes)) : SonieIntegree(p, Hz);
+}
+
+// The share of the energy above `haut` Hz or under `bas` Hz, in dB.
+double PartDb(const std::vector<double> &x, double bas, double haut)
+{
+    double part = 0, total = 0;
+    for (std::size_t debut = 0; debut < x.size(); debut += 1024) {
+        const auto m = Spectre(x, debut, 2048);
+        for (std::size_t k = 1; k < m.size(); ++k) {
+            const double f = double(k) * Hz / 2048;
+            total += m[k] * m[k];
+            if (f >= haut || f < bas)
+                part += m[k] * m[k];
+        }
+    }
+    return 10 * std::log10(part / total);
+}
+
 // Power in third-octave bands from 100 Hz to 16 kHz, over the whole sound.
 std::vector<double> Bandes(const std::vector<double> &x)
 {
@@ -336,11 +360,10 @@ private slots:
             }
     }
 
-    // Won and lost sound equally loud; so do the cues of each group.
+    // The cues of each group sound equally loud.
     void groupesEgaux_data()
     {
         QTest::addColumn<QStringList>("groupe");
-        QTest::newRow("end of game") << QStringList{"Bravo", "Erreur"};
         QTest::newRow("pegs") << QStringList{"Tounc1", "Tounc2"};
         QTest::newRow("palette, refusal, removal") << QStringList{"Pong", "TuutTuut", "Chouish", "Defaut"};
         QTest::newRow("bell and whoosh") << QStringList{"Cloche", "Zoom"};
@@ -355,20 +378,101 @@ private slots:
         }
     }
 
-    // The removal's breath has no hiss: almost none of its energy above 8 kHz.
-    void chouishSansSouffle()
+    // A lost game is never louder than a won one, however long the ear listens.
+    void perduPasPlusFort_data()
     {
-        const auto &x = Echantillons("Chouish");
-        double aigu = 0, total = 0;
-        for (std::size_t debut = 0; debut < x.size(); debut += 1024) {
-            const auto m = Spectre(x, debut, 2048);
-            for (std::size_t k = 1; k < m.size(); ++k) {
-                total += m[k] * m[k];
-                if (double(k) * Hz / 2048 >= 8000)
-                    aigu += m[k] * m[k];
-            }
-        }
-        QVERIFY2(10 * std::log10(aigu / total) < -30, qPrintable(QString("%1 dB above 8 kHz").arg(10 * std::log10(aigu / total))));
+        QTest::addColumn<double>("secondes");
+        QTest::newRow("100 ms") << 0.1;
+        QTest::newRow("400 ms") << 0.4;
+        QTest::newRow("integrated") << 0.0;
+    }
+
+    void perduPasPlusFort()
+    {
+        QFETCH(double, secondes);
+        const double perdu = SonieJouee(Echantillons("Erreur"), secondes), gagne = SonieJouee(Echantillons("Bravo"), secondes);
+        QVERIFY2(perdu <= gagne, qPrintable(QString("lost %1 LUFS, won %2 LUFS").arg(perdu).arg(gagne)));
+    }
+
+    void sonieJouee_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        // The desktop's own cues, measured the same way: volume tick −29.7,
+        // information −26.7, message −19.1, bell −17.1 LUFS on 100 ms.
+        QTest::newRow("Tounc1 near the desktop's ticks") << "Tounc1" << -30.0 << -26.0;
+        QTest::newRow("Tounc2 near the desktop's ticks") << "Tounc2" << -30.0 << -26.0;
+        QTest::newRow("Pong below the desktop's bell") << "Pong" << -26.0 << -19.5;
+        QTest::newRow("Bravo below the desktop's loudest") << "Bravo" << -19.0 << -13.0;
+    }
+
+    // Loudness on 100 ms as the game plays a cue, on both channels.
+    void sonieJouee()
+    {
+        QFETCH(QString, nom);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        const double lufs = SonieJouee(Echantillons(nom), 0.1);
+        QVERIFY2(lufs >= minimum && lufs <= maximum, qPrintable(QString("%1 LUFS").arg(lufs)));
+    }
+
+    void spectre_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<double>("bas");
+        QTest::addColumn<double>("haut");
+        // The removal's breath and the whoosh have no hiss; the breath no rumble.
+        QTest::newRow("Chouish above 8 kHz") << "Chouish" << 0.0 << 8000.0;
+        QTest::newRow("Chouish under 150 Hz") << "Chouish" << 150.0 << 1e9;
+        QTest::newRow("Zoom above 8 kHz") << "Zoom" << 0.0 << 8000.0;
+    }
+
+    // Almost none of the energy lies in the band: 30 dB below the whole.
+    void spectre()
+    {
+        QFETCH(QString, nom);
+        QFETCH(double, bas);
+        QFETCH(double, haut);
+        const double db = PartDb(Echantillons(nom), bas, haut);
+        QVERIFY2(db < -30, qPrintable(QString("%1 dB of the energy").arg(db)));
+    }
+
+    void finale_data() { format_data(); }
+
+    // Each cue has died away, 50 dB below its loudest 10 ms, before the
+    // last 20 ms fade it out.
+    void finale()
+    {
+        QFETCH(QString, nom);
+        const auto &x = Echantillons(nom);
+        constexpr std::size_t bloc = Hz / 100, fondu = Hz / 50;
+        const auto niveau = [&](std::size_t debut) {
+            double e = 0;
+            for (std::size_t n = debut; n < debut + bloc; ++n)
+                e += x[n] * x[n];
+            return e;
+        };
+        double fort = 0;
+        for (std::size_t i = 0; i + bloc <= x.size(); i += bloc)
+            fort = std::max(fort, niveau(i));
+        QVERIFY(x.size() > fondu + bloc);
+        const double db = 10 * std::log10(std::max(niveau(x.size() - fondu - bloc), 1e-30) / fort);
+        QVERIFY2(db <= -50, qPrintable(QString("fades out from %1 dB").arg(db)));
+    }
+
+    // The whoosh's rise is over by 250 ms, where a won game's fanfare cuts
+    // it: its pitch is then where it ends, well above where it started.
+    void zoomMonteEn250ms()
+    {
+        const auto &x = Echantillons("Zoom");
+        const auto [debut, fin] = PartieAudible(x);
+        const double depart = Centroide({x.begin() + long(debut), x.begin() + long(debut) + 2048});
+        const double coupe = Centroide({x.begin() + Hz / 4, x.begin() + Hz / 4 + 2048});
+        const double arrivee = Centroide({x.begin() + long(fin) - 2048, x.begin() + long(fin)});
+        const QString message = QString("%1 Hz, %2 Hz at 250 ms, %3 Hz at the end").arg(depart).arg(coupe).arg(arrivee);
+        QVERIFY2(coupe > 2 * depart, qPrintable(message));
+        QVERIFY2(std::fabs(coupe / arrivee - 1) < 0.15, qPrintable(message));
     }
 
     void enveloppe_data()

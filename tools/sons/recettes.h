@@ -8,10 +8,16 @@
 namespace chromacode::sons {
 
 // The loudness plan, on 100 ms (EnergieFenetre), in dB of the weighted mean square.
-inline constexpr double SonieDiscrete = -24; // placing pegs, key pegs
-inline constexpr double SonieMoyenne = -19;  // palette, refusal, removal, the fallback
-inline constexpr double SonieAnnonce = -16;  // the bell, the whoosh
-inline constexpr double SonieFin = -13;      // game won, game lost
+// Played as dual mono, a cue is 3 dB louder than its file, and meters read
+// 0.691 dB below the bare mean square: pegs near the desktop's volume tick.
+inline constexpr double SonieDiscrete = -29; // placing pegs, key pegs
+inline constexpr double SonieMoyenne = -24;  // palette, refusal, removal, the fallback
+inline constexpr double SonieAnnonce = -21;  // the bell, the whoosh
+inline constexpr double SonieFin = -18;      // game won; a lost game no louder on any span
+inline constexpr double SonieFinPerdue = -18.8;
+
+// Every cue ends with a fade this long (s), once it has died away by itself.
+inline constexpr double FonduFinal = 0.02;
 
 struct Son {
     std::string fichier;

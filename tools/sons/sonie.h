@@ -3,6 +3,7 @@
 #include "calcul.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -93,6 +94,62 @@ inline double EnergieFenetre(const std::vector<double> &x, double cadence)
             break;
     }
     return meilleure;
+}
+
+// Loudness as a stream plays it: the weighted power summed over its
+// channels (a mono cue is played on both), sample by sample.
+inline std::vector<double> PuissanceJouee(const std::vector<std::vector<double>> &canaux, double cadence)
+{
+    std::vector<double> p(canaux.empty() ? 0 : canaux[0].size(), 0.0);
+    for (const std::vector<double> &c : canaux) {
+        const std::vector<double> y = Ponderer(c, cadence);
+        for (std::size_t i = 0; i < std::min(y.size(), p.size()); ++i)
+            p[i] += y[i] * y[i];
+    }
+    return p;
+}
+
+// The loudest span of `secondes` of that power, in 10 ms steps, silence
+// counted past the end.
+inline double PuissanceFenetre(const std::vector<double> &p, double cadence, double secondes)
+{
+    const auto n = static_cast<std::size_t>(cadence * secondes), pas = static_cast<std::size_t>(cadence / 100);
+    double meilleure = 0;
+    for (std::size_t debut = 0; debut == 0 || debut + n <= p.size() + pas; debut += pas) {
+        double s = 0;
+        for (std::size_t i = debut; i < std::min(p.size(), debut + n); ++i)
+            s += p[i];
+        meilleure = std::max(meilleure, s / static_cast<double>(n));
+        if (debut + n >= p.size())
+            break;
+    }
+    return meilleure;
+}
+
+// Loudness units of a summed weighted mean square.
+inline double Lufs(double puissance) { return -0.691 + 10 * std::log10(std::max(puissance, 1e-20)); }
+
+// Integrated loudness, in LUFS: 400 ms blocks every 100 ms (at least one,
+// silence past the end), gated at −70 LUFS and then 10 LU below their mean.
+inline double SonieIntegree(const std::vector<double> &p, double cadence)
+{
+    const auto n = static_cast<std::size_t>(cadence * 0.4), pas = static_cast<std::size_t>(cadence * 0.1);
+    std::vector<double> blocs;
+    for (std::size_t debut = 0; debut == 0 || debut + n <= p.size(); debut += pas) {
+        double s = 0;
+        for (std::size_t i = debut; i < std::min(p.size(), debut + n); ++i)
+            s += p[i];
+        blocs.push_back(s / static_cast<double>(n));
+    }
+    const auto moyenne = [&](double seuil) {
+        double s = 0;
+        int k = 0;
+        for (double b : blocs)
+            if (Lufs(b) > seuil)
+                s += b, ++k;
+        return k ? s / k : 0.0;
+    };
+    return Lufs(moyenne(Lufs(moyenne(-70)) - 10));
 }
 
 } // namespace chromacode::sons
