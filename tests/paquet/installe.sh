@@ -11,7 +11,7 @@ build=$1 id=$2 prive=$3 bindir=$4 donnees=$5
 version=${CHROMACODE_VERSION:?the project version, set by ctest}
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in desktop-file-validate appstreamcli file; do
+for outil in desktop-file-validate appstreamcli file rsvg-convert convert; do
     command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
 done
 
@@ -59,12 +59,51 @@ done
 grep -qx 'Exec=chromacode' "$bureau" || echec "Exec is not the launcher: $(grep ^Exec= "$bureau")"
 grep -qx "Icon=$id" "$bureau" || echec "Icon is not $id: $(grep ^Icon= "$bureau")"
 grep -qx 'StartupWMClass=Chromacode' "$bureau" || echec "StartupWMClass: $(grep ^StartupWMClass= "$bureau")"
+grep -qx 'StartupNotify=true' "$bureau" || echec "the menu entry does not say the game ends its start-up notification"
 grep -q "<icon type=\"stock\">$id</icon>" "$meta" || echec "metainfo names no stock icon $id"
-grep -q '<lang>fr</lang>' "$meta" || echec "metainfo does not say the game is in French"
+grep -q '<lang percentage="100">fr</lang>' "$meta" || echec "metainfo does not say the game is wholly in French"
 grep -qx 'Categories=Game;LogicGame;' "$bureau" || echec "Categories: $(grep ^Categories= "$bureau")"
 grep -q '^Comment\[fr\]=' "$bureau" || echec "no French comment"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" || echec "metainfo does not launch $id.desktop"
 grep -q "<control>keyboard</control>" "$meta" || echec "metainfo does not say the game plays from the keyboard"
+# In each language the menu entry and the AppStream data carry the same
+# summary and the same search words; the licence is the copyright file's.
+balise() { # ELEMENT LANGUAGE (C: untranslated)
+    local attribut=""
+    [ "$2" = C ] || attribut=" xml:lang=\"$2\""
+    sed -n "s|^ *<$1$attribut>\\(.*\\)</$1>\$|\\1|p" "$meta"
+}
+cle() { # KEY LANGUAGE
+    local nom=$1
+    [ "$2" = C ] || nom="$1[$2]"
+    grep -F "$nom=" "$bureau" | sed -n "s|^$(sed 's/[][]/\\&/g' <<<"$nom")=||p"
+}
+for langue in C fr de es it; do
+    for cle_bureau in Name GenericName Comment Keywords; do
+        [ "$cle_bureau" = Name ] && [ "$langue" != C ] && continue
+        [ -n "$(cle $cle_bureau $langue)" ] || echec "the menu entry has no $cle_bureau for $langue"
+    done
+    [ "$(cle Comment $langue)" = "$(balise summary $langue)" ] \
+        || echec "$langue: the menu entry says \"$(cle Comment $langue)\", the AppStream summary \"$(balise summary $langue)\""
+    mots=$(balise keyword $langue | tr '\n' ';')
+    [ "$(cle Keywords $langue)" = "$mots" ] \
+        || echec "$langue: the menu entry's words \"$(cle Keywords $langue)\", the AppStream data's \"$mots\""
+done
+licence=$(sed -n 's/^License: //p' "$usr/share/doc/chromacode/copyright" | head -n 1)
+[ "$(balise project_license C)" = "$licence" ] || echec "AppStream licence $(balise project_license C), copyright file $licence"
+
+# The catalogue a distribution composes from the tree: French at 100 %.
+if command -v /usr/libexec/appstreamcli-compose >/dev/null; then
+    sortie=$(appstreamcli compose --no-net --origin=chromacode --result-root="$racine/catalogue" --prefix=/usr "$racine" 2>&1) \
+        || echec "appstreamcli compose: $sortie"
+    catalogue=$(zcat "$racine"/catalogue/usr/share/swcatalog/xml/chromacode.xml.gz)
+    grep -qF "<id>$id</id>" <<<"$catalogue" || echec "the composed catalogue lacks $id: $sortie"
+    grep -qF '<lang percentage="100">fr</lang>' <<<"$catalogue" \
+        || echec "the composed catalogue gives French as $(grep -F '>fr</lang>' <<<"$catalogue")"
+else
+    echec "appstreamcli compose is missing (scripts/deps.sh test installs appstream-compose)"
+fi
+
 icones=$usr/share/icons/hicolor
 for n in 16 22 24 32 48 64 128 256; do
     png=$icones/${n}x$n/apps/$id.png
@@ -74,6 +113,17 @@ done
 svg=$icones/scalable/apps/$id.svg
 [ -f "$svg" ] || echec "missing icon scalable/apps/$id.svg"
 file -b "$svg" | grep -q SVG || echec "scalable icon is $(file -b "$svg")"
+# The symbolic icon: fills of one colour (themes recolour fills) on the
+# 16-pixel canvas, a shape that covers a fair part of it once drawn.
+symbole=$icones/symbolic/apps/$id-symbolic.svg
+[ -f "$symbole" ] || echec "missing icon symbolic/apps/$id-symbolic.svg"
+grep -q 'viewBox="0 0 16 16"' "$symbole" || echec "the symbolic icon is not on a 16-pixel canvas"
+! grep -qE 'stroke|Gradient|opacity|<image|<text' "$symbole" || echec "the symbolic icon holds more than plain fills"
+[ "$(grep -o 'fill="[^"]*"' "$symbole" | sort -u | wc -l)" -eq 1 ] || echec "the symbolic icon has more than one colour"
+read -r opaques couleurs < <(rsvg-convert -w 16 -h 16 "$symbole" | convert png:- txt:- \
+    | awk -F'[(),]+' 'NR > 1 && $6 == 255 {n++; c[$3 "," $4 "," $5]} END {print n + 0, length(c)}')
+[ "$couleurs" -eq 1 ] && [ "$opaques" -ge 60 ] && [ "$opaques" -le 200 ] \
+    || echec "the symbolic icon drawn at 16 px: $opaques opaque pixels in $couleurs colours"
 
 # The manual page in section 6, read as man reads it; the copyright file in
 # Debian's machine-readable form and the changelog beside the read-me.
