@@ -129,10 +129,22 @@ read -r opaques couleurs < <(rsvg-convert -w 16 -h 16 "$symbole" | convert png:-
 # Debian's machine-readable form and the changelog beside the read-me.
 page=$usr/share/man/man6/chromacode.6.gz
 [ -f "$page" ] || echec "missing share/man/man6/chromacode.6.gz"
-if command -v man >/dev/null; then
-    sortie=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || echec "man: $sortie"
-    [ -z "$sortie" ] || echec "man --warnings: $sortie"
-fi
+# Read by mandoc's checker with nothing to say, and by man at 60, 70 and 80
+# columns without a warning, a line too long, or a guillemet or the
+# punctuation that French spaces off left alone at either end of a line.
+command -v mandoc >/dev/null || echec "mandoc is missing (scripts/deps.sh test installs it)"
+sortie=$(mandoc -Tlint "$page" 2>&1) || echec "mandoc -Tlint: $sortie"
+[ -z "$sortie" ] || echec "mandoc -Tlint: $sortie"
+command -v man >/dev/null || echec "man is missing (scripts/deps.sh test installs man-db)"
+for colonnes in 60 70 80; do
+    sortie=$(LC_ALL=C.UTF-8 MANWIDTH=$colonnes man --warnings -l "$page" 2>&1 >/dev/null) || echec "man: $sortie"
+    [ -z "$sortie" ] || echec "man --warnings at $colonnes columns: $sortie"
+    LC_ALL=C.UTF-8 MANWIDTH=$colonnes man -l "$page" 2>/dev/null >"$racine/page.txt"
+    largeur=$(LC_ALL=C.UTF-8 wc -L <"$racine/page.txt")
+    [ "$largeur" -le "$colonnes" ] || echec "man at $colonnes columns writes lines $largeur columns wide"
+    seules=$(grep -nE '«$|^ *[»;:!?]' "$racine/page.txt") || true
+    [ -z "$seules" ] || echec "man at $colonnes columns breaks a French space: $seules"
+done
 texte=$(zcat "$page")
 for mot in 'Ctrl+Q' 'F1' 'Medias' 'Test.txt' 'CODE DE RETOUR' 'PlateauHaut.bmp' "/usr/$prive/Chromacode"; do
     grep -qF "$mot" <<<"$texte" || echec "the manual page does not mention $mot"
