@@ -153,5 +153,19 @@ doc=$usr/share/doc/chromacode
 head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || echec "copyright file is not machine-readable"
 [[ "$(zcat "$doc/changelog.gz" | head -n 1)" == "chromacode ($version) "* ]] || echec "changelog does not start with $version"
-[ -f "$doc/Lisez-moi.md" ] || echec "missing the read-me file"
+# The players' read-me, in French, not the developers' README; every file
+# and folder it points to is where it says.
+lisez=$doc/Lisez-moi
+[ -f "$lisez" ] || echec "missing the read-me file Lisez-moi"
+[ ! -e "$doc/Lisez-moi.md" ] && [ ! -e "$doc/README.md" ] || echec "the developers' README is installed"
+for titre in 'Comment jouer' 'Les touches' 'Accessibilité' 'Où sont les fichiers' 'Licence'; do
+    grep -qxF "$titre" "$lisez" || echec "the read-me has no part \"$titre\""
+done
+while read -r chemin; do
+    case $chemin in
+        */Test.txt) [ -d "$racine$(dirname "$chemin")" ] || echec "the read-me's $chemin: no such folder" ;;
+        *) [ -e "$racine$chemin" ] || echec "the read-me names $chemin, which is not installed" ;;
+    esac
+done < <(grep -oE '^ +/usr/[^ ]+' "$lisez" | sed 's/^ *//')
+[ "$(grep -cE '^ +/usr/' "$lisez")" -ge 5 ] || echec "the read-me names fewer files than it should"
 echo "installed tree checked"
