@@ -51,7 +51,7 @@ meta=$usr/share/metainfo/$id.metainfo.xml
 sortie=$(desktop-file-validate "$bureau" 2>&1) || echec "desktop-file-validate: $sortie"
 [ -z "$sortie" ] || echec "desktop-file-validate: $sortie"
 for commande in "validate --no-net --pedantic --strict $meta" "validate-tree --no-net --pedantic --strict $racine"; do
-    sortie=$(appstreamcli $commande 2>&1) || echec "appstreamcli $commande: $sortie"
+    sortie=$(LC_ALL=C.UTF-8 appstreamcli $commande 2>&1) || echec "appstreamcli $commande: $sortie"
     [ "$sortie" = "✔ Validation was successful." ] || echec "appstreamcli $commande: $sortie"
 done
 
@@ -142,7 +142,7 @@ for colonnes in 60 70 80; do
     LC_ALL=C.UTF-8 MANWIDTH=$colonnes man -l "$page" 2>/dev/null >"$racine/page.txt"
     largeur=$(LC_ALL=C.UTF-8 wc -L <"$racine/page.txt")
     [ "$largeur" -le "$colonnes" ] || echec "man at $colonnes columns writes lines $largeur columns wide"
-    seules=$(grep -nE '«$|^ *[»;:!?]' "$racine/page.txt") || true
+    seules=$(LC_ALL=C.UTF-8 grep -nE '«$|^ *[»;:!?]' "$racine/page.txt") || true
     [ -z "$seules" ] || echec "man at $colonnes columns breaks a French space: $seules"
 done
 texte=$(zcat "$page")
