@@ -5,7 +5,8 @@
 # "remove:" message for that id once the board window is mapped; on Wayland
 # under a headless sway, a token the compositor made (xdg-activation), the
 # game started with XDG_ACTIVATION_TOKEN, and its window handing that token
-# back to the compositor, which accepts it. Ctrl+Q then ends the game.
+# back to the compositor, which accepts it. Ctrl+Q on X11 and the close
+# request on Wayland then end the game.
 #   notification.sh GAME X11_WATCHER TOKEN_CLIENT
 set -euo pipefail
 jeu=$1 veilleur=$2 client_jeton=$3
@@ -41,6 +42,7 @@ trap nettoyer EXIT
 attendre_fin() { # NAME
     local code=0 _
     for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$partie" 2>/dev/null && echec "$1: the game was still running 10 s after it was asked to end"
     wait "$partie" || code=$?
     partie=""
     [ "$code" -eq 0 ] || echec "$1: the game ended with exit code $code: $(cat "$travail/jeu.log")"
@@ -123,6 +125,7 @@ done
 [ "$fenetre" = "Chromacode - Version 1.7" ] || echec "no board window under sway: \"$fenetre\""
 ! grep -F 'Rejecting activate request' "$travail/sway.log" || echec "sway refused the game's token"
 echo "  token $jeton: ${rendu#*-> }"
-wl wtype -M ctrl q -m ctrl 2>/dev/null || wl swaymsg '[app_id="org.example.chromacode"] kill' >/dev/null
+# Closed as by its close box: sway asks the window to close.
+wl swaymsg '[app_id="org.example.chromacode"] kill' >/dev/null || echec "swaymsg could not close the window"
 attendre_fin Wayland
 echo "start-up notification ended on X11 and Wayland"
