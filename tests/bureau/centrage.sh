@@ -100,7 +100,9 @@ kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=""
 echo "under openbox:"
 for ligne in "${facteurs[@]}"; do
     read -r facteur ecran <<<"$ligne"
-    XvfbPrive "$travail" "$ecran" || echec "no X server of $ecran"
+    # A folder of its own: the last server's display number is not this one's.
+    mkdir "$travail/x$facteur"
+    XvfbPrive "$travail/x$facteur" "$ecran" || echec "no X server of $ecran"
     openbox >"$travail/openbox.log" 2>&1 &
     wm=$!
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
