@@ -70,7 +70,10 @@ int main(int argc, char **argv)
         return 1;
     }
     printf("%s\n", jeton);
+    free(jeton);
     xdg_activation_token_v1_destroy(demande);
+    xdg_activation_v1_destroy(activation);
+    wl_registry_destroy(registre);
     wl_display_roundtrip(affichage);
     wl_display_disconnect(affichage);
     return 0;

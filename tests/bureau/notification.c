@@ -84,8 +84,10 @@ int main(int argc, char **argv)
                     /* Either quoting form of the id is the same id. */
                     int pour_nous = strstr(tampon, attendu) != NULL
                                     || (strstr(tampon, "ID=") && strstr(tampon, id));
-                    if (strncmp(tampon, "remove:", 7) == 0 && pour_nous)
+                    if (strncmp(tampon, "remove:", 7) == 0 && pour_nous) {
+                        XCloseDisplay(d);
                         return 0;
+                    }
                     rempli = 0;
                     break;
                 }
@@ -94,8 +96,10 @@ int main(int argc, char **argv)
         }
         clock_gettime(CLOCK_MONOTONIC, &t);
         double reste = delai - ((t.tv_sec - t0.tv_sec) + (t.tv_nsec - t0.tv_nsec) / 1e9);
-        if (reste <= 0)
+        if (reste <= 0) {
+            XCloseDisplay(d);
             return 1;
+        }
         /* Block on the connection until an event comes or the time is up. */
         fd_set lecture;
         FD_ZERO(&lecture);

@@ -103,8 +103,11 @@ SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
 wl() { en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$prise" SWAYSOCK="$SWAYSOCK" "$@"; }
 jeton=$(wl "$travail/jeton-wayland" org.example.chromacode) || echec "sway gave no activation token"
 [ -n "$jeton" ] || echec "sway gave an empty activation token"
-# The protocol as the game speaks it, to see the token go back.
-wl env QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=1 XDG_ACTIVATION_TOKEN="$jeton" \
+# The protocol as the game speaks it, to see the token go back. Under the
+# sanitizers, leaks are not sought here: Qt's Wayland platform leaves
+# allocations of libwayland-client at exit (as in wayland.sh).
+wl env -u DISPLAY QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=1 XDG_ACTIVATION_TOKEN="$jeton" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$travail/jeu/Chromacode" >"$travail/jeu.log" 2>&1 &
 partie=$!
 rendu=""
