@@ -126,6 +126,7 @@ void TForm1::CreerDisposition()
 
     CarreRouge = Image(zone, {g::Palette.x, g::Palette.y, g::TailleCarreRouge, g::TailleCarreRouge});
     CarreRouge->SetTransparent(true);
+    CarreRouge->SetNet(true);
     CarreRouge->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     ImagePions = Image(zone, g::Palette);

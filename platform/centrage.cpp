@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace chromacode {
 
@@ -86,9 +87,18 @@ private:
             return;
         // Platforms take the position asked for the frame's or the client
         // area's; anywhere else, the window has been moved meanwhile.
-        if (fenetre_->frameGeometry().topLeft() != demandee_ && fenetre_->geometry().topLeft() != demandee_)
+        if (!AuMemeEndroit(fenetre_->frameGeometry().topLeft()) && !AuMemeEndroit(fenetre_->geometry().topLeft()))
             return;
         fenetre_->move(PlaceCadre(fenetre_, reelles));
+    }
+
+    // At a fractional scale the place read back is the device pixels' place
+    // rounded to logical pixels, the frame's margins rounded apart: a pixel
+    // off from the one asked on either axis is still the place asked.
+    bool AuMemeEndroit(QPoint lue) const
+    {
+        const QPoint ecart = lue - demandee_;
+        return std::abs(ecart.x()) <= 1 && std::abs(ecart.y()) <= 1;
     }
 
     QPointer<QWidget> fenetre_;

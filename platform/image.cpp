@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace chromacode {
@@ -25,6 +26,12 @@ void TImage::SetTransparent(bool transparent)
 {
     bitmap_.SetTransparent(transparent);
     setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
+    update();
+}
+
+void TImage::SetNet(bool net)
+{
+    net_ = net;
     update();
 }
 
@@ -69,9 +76,53 @@ void TImage::paintEvent(QPaintEvent *)
     if (bitmap_.IsEmpty())
         return;
     QPainter peintre(this);
+    if (net_ && devicePixelRatioF() != bitmap_.Facteur()) {
+        peindreNet(peintre);
+        return;
+    }
     // Fractional screen factors scale the whole-factor bitmap down smoothly.
     peintre.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != bitmap_.Facteur());
     peintre.drawImage(QPoint(0, 0), bitmap_.Affichage());
+}
+
+namespace {
+
+// The source pixel under the centre of device pixel i of n, s source pixels
+// across; counted from the nearer edge, so the mapping is the same from both.
+int PixelSource(int i, int n, int s)
+{
+    const int depuisFin = n - 1 - i;
+    return i <= depuisFin ? (2 * i + 1) * s / (2 * n) : s - 1 - (2 * depuisFin + 1) * s / (2 * n);
+}
+
+} // namespace
+
+void TImage::peindreNet(QPainter &peintre)
+{
+    // The whole device pixels inside the picture's place; equal sides stay equal.
+    constexpr qreal Marge = 1e-6;
+    const qreal ratio = devicePixelRatioF();
+    const QRectF place = peintre.deviceTransform().mapRect(QRectF(rect()));
+    const int x0 = int(std::ceil(place.left() - Marge)), y0 = int(std::ceil(place.top() - Marge));
+    int largeur = std::min(int(std::floor(width() * ratio + Marge)), int(std::floor(place.right() + Marge)) - x0);
+    int hauteur = std::min(int(std::floor(height() * ratio + Marge)), int(std::floor(place.bottom() + Marge)) - y0);
+    if (width() == height())
+        largeur = hauteur = std::min(largeur, hauteur);
+    if (largeur <= 0 || hauteur <= 0)
+        return;
+    const QImage &source = bitmap_.Affichage();
+    QImage vue(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < hauteur; ++y) {
+        const auto *ligneSource = reinterpret_cast<const QRgb *>(source.constScanLine(PixelSource(y, hauteur, source.height())));
+        auto *ligne = reinterpret_cast<QRgb *>(vue.scanLine(y));
+        for (int x = 0; x < largeur; ++x)
+            ligne[x] = ligneSource[PixelSource(x, largeur, source.width())];
+    }
+    // Drawn one to one on the device pixels found above.
+    vue.setDevicePixelRatio(ratio);
+    const QPointF coin = peintre.deviceTransform().inverted().map(QPointF(x0, y0));
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    peintre.drawImage(coin, vue);
 }
 
 namespace {

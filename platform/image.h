@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace chromacode {
 
 enum class TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
@@ -26,6 +28,10 @@ public:
 
     // A transparent picture shows its bitmap without the key colour.
     void SetTransparent(bool transparent);
+    // A picture of hard lines (the red square) keeps them on whole device
+    // pixels at a fractional screen factor, each opposite pair equally wide,
+    // where smooth scaling would blur them into uneven widths.
+    void SetNet(bool net);
 
     // Canvas operations: change the bitmap and repaint only what changed.
     void Draw(int x, int y, const TBitmap &source);
@@ -53,9 +59,11 @@ private:
         QRect origine;   // empty for a draw at a point
     };
     void appliquer(const Operation &operation);
+    void peindreNet(QPainter &peintre);
 
     TBitmap bitmap_;
     std::vector<Operation> journal_;
+    bool net_ = false;
 };
 
 } // namespace chromacode

@@ -10,7 +10,7 @@ test=(xvfb xauth xdotool imagemagick x11-utils pulseaudio pulseaudio-utils faket
       libx11-dev desktop-file-utils appstream valgrind file dpkg-dev tesseract-ocr
       dbus dbus-bin dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
       lintian devscripts man-db openbox sway grim wtype jq qt6-wayland libwayland-dev libwayland-bin
-      clang-14 libclang-rt-14-dev libpulse-dev
+      clang-14 libclang-rt-14-dev libpulse-dev appstream-compose librsvg2-bin mandoc wayland-protocols
       orca speech-dispatcher espeak-ng sox locales)
 
 want=("${build[@]}")

@@ -318,6 +318,52 @@ private slots:
         QCOMPARE(vue.pixelColor(282, 354 + 28 + 14), fond);
     }
 
+    // The red square as the window shows it, at whatever density the screen
+    // has (run again with QT_SCALE_FACTOR): pure red lines on whole device
+    // pixels, the four of them equally wide, around the first peg and, once
+    // moved, around the fourth.
+    void carreRougeNet()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        const qreal ratio = f.devicePixelRatioF();
+        for (int couleur : {0, 3}) {
+            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * couleur + 14));
+            QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 28 * couleur));
+            const QImage vue = f.grab().toImage();
+            const QRect place(f.CarreRouge->mapTo(&f, QPoint(0, 0)), f.CarreRouge->size());
+            const QRect zone = QRectF(place.x() * ratio, place.y() * ratio, place.width() * ratio, place.height() * ratio)
+                                   .toAlignedRect().adjusted(-2, -2, 2, 2);
+            const auto rouge = [&vue](int x, int y) { return vue.pixel(x, y) == qRgb(255, 0, 0); };
+            QRect carre;
+            for (int y = zone.top(); y <= zone.bottom(); ++y)
+                for (int x = zone.left(); x <= zone.right(); ++x) {
+                    const QColor c = vue.pixelColor(x, y);
+                    // Nothing between red and what lies around it: no blurred edge.
+                    QVERIFY2(rouge(x, y) || c.red() < c.green() + 64 || c.red() < c.blue() + 64,
+                             qPrintable(QStringLiteral("%1, %2 is %3").arg(x).arg(y).arg(c.name())));
+                    if (rouge(x, y))
+                        carre |= QRect(x, y, 1, 1);
+                }
+            QCOMPARE(carre.width(), carre.height());
+            QVERIFY(std::abs(carre.width() - 30 * ratio) <= 1);
+            const auto epaisseur = [&](QPoint depart, QPoint pas) {
+                int n = 0;
+                for (QPoint p = depart; rouge(p.x(), p.y()); p += pas)
+                    ++n;
+                return n;
+            };
+            const QPoint milieu = carre.center();
+            const int gauche = epaisseur({carre.left(), milieu.y()}, {1, 0});
+            const int lignes[] = {epaisseur({carre.right(), milieu.y()}, {-1, 0}),
+                                  epaisseur({milieu.x(), carre.top()}, {0, 1}),
+                                  epaisseur({milieu.x(), carre.bottom()}, {0, -1})};
+            for (int autre : lignes)
+                QCOMPARE(autre, gauche);
+            QVERIFY2(std::abs(gauche - 2 * ratio) < 1, qPrintable(QStringLiteral("lines %1 px wide").arg(gauche)));
+        }
+    }
+
     void echecAuDemarrage_data()
     {
         QTest::addColumn<QByteArray>("contenu");

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Both windows open centred on the desktop, frame included: on a private X
-# server first without a window manager (no frame: the client area is
-# centred), then under openbox, which frames them and says how
-# (_NET_FRAME_EXTENTS). The information window is opened with F1; Ctrl+Q
-# then ends the game with exit code 0.
+# Both windows open centred on the desktop, frame included, within a device
+# pixel: on a private X server first without a window manager (no frame: the
+# client area is centred), then under openbox, which frames them and says how
+# (_NET_FRAME_EXTENTS), at each screen factor of the table below, on a screen
+# of its own. The information window is opened with F1; Ctrl+Q then ends the
+# game with exit code 0.
 #   centrage.sh GAME
 set -euo pipefail
 jeu=$1
@@ -12,6 +13,9 @@ echec() { echo "FAIL: $*" >&2; exit 1; }
 for outil in Xvfb xdotool xprop xwininfo openbox; do
     command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
 done
+
+# Screen factor and a screen that holds the board at that factor.
+facteurs=("1 1280x1024" "1.25 1920x1080" "1.5 1920x1080" "1.75 1920x1200" "2 2560x1440" "3 3840x2160")
 
 travail=$(mktemp -d)
 xvfb="" wm="" partie=""
@@ -23,7 +27,6 @@ nettoyer() {
 trap nettoyer EXIT
 
 . "$(dirname "$0")/../../scripts/xvfb-prive.sh"
-XvfbPrive "$travail" || echec "no X server"
 
 # The frame of window W as "left top width height", and its extents "l r t b".
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }
@@ -38,22 +41,26 @@ cadre() {
 bureau() {
     local zone
     zone=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
-    echo "${zone:-0 0 1280 1024}"
+    echo "${zone:-0 0 $(xwininfo -root | awk '/^  Width/{w=$NF} /^  Height/{h=$NF} END{print w, h}')}"
 }
 
-# Waits until window W's frame is centred; fails with what it last saw.
-centree() { # WINDOW NAME FRAMED
-    local vu="" bx by bw bh x y w h attendu
+# Waits until window W's frame is centred within a pixel, the rounding of a
+# fractional factor; fails with what it last saw.
+centree() { # WINDOW NAME FRAMED FACTOR
+    local vu="" bx by bw bh x y w h ax ay
     read -r bx by bw bh < <(bureau)
     for _ in $(seq 100); do
         if [ "$3" = oui ] && [ -z "$(extents "$1")" ]; then sleep 0.1; continue; fi
         read -r x y w h < <(cadre "$1" "$3")
-        attendu="$((bx + (bw - w > 0 ? (bw - w) / 2 : 0))) $((by + (bh - h > 0 ? (bh - h) / 2 : 0)))"
-        vu="frame at $x $y, size $w x $h; centred would be $attendu"
-        [ "$x $y" = "$attendu" ] && { echo "$2: $vu"; return 0; }
+        ax=$((bx + (bw - w > 0 ? (bw - w) / 2 : 0))) ay=$((by + (bh - h > 0 ? (bh - h) / 2 : 0)))
+        vu="frame $w x $h at $x $y, centred $ax $ay, off by $((x - ax)) $((y - ay))"
+        if [ $((x - ax)) -ge -1 ] && [ $((x - ax)) -le 1 ] && [ $((y - ay)) -ge -1 ] && [ $((y - ay)) -le 1 ]; then
+            echo "  x$4 on ${bw}x$bh, $2: $vu"
+            return 0
+        fi
         sleep 0.1
     done
-    echec "$2 is not centred: $vu"
+    echec "x$4, $2 is not centred: $vu"
 }
 
 attendre_fenetre() { # PATTERN [EXCLUDED]
@@ -66,16 +73,17 @@ attendre_fenetre() { # PATTERN [EXCLUDED]
     return 1
 }
 
-essai() { # FRAMED
-    env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$jeu" >"$travail/jeu.log" 2>&1 &
+essai() { # FRAMED FACTOR
+    env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$2" \
+        "$jeu" >"$travail/jeu.log" 2>&1 &
     partie=$!
     local plateau infos code=0
     plateau=$(attendre_fenetre '^Chromacode - Version 1\.7$') || echec "no board window: $(cat "$travail/jeu.log")"
-    centree "$plateau" "board window" "$1"
+    centree "$plateau" "board window" "$1" "$2"
     xdotool windowfocus --sync "$plateau"
     xdotool key F1
     infos=$(attendre_fenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
-    centree "$infos" "information window" "$1"
+    centree "$infos" "information window" "$1" "$2"
     xdotool windowfocus --sync "$plateau"
     xdotool key ctrl+q
     for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
@@ -85,11 +93,20 @@ essai() { # FRAMED
 }
 
 echo "without a window manager:"
-essai non
+XvfbPrive "$travail" || echec "no X server"
+essai non 1
+kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=""
 
-openbox >"$travail/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || echec "openbox did not start: $(cat "$travail/openbox.log")"
 echo "under openbox:"
-essai oui
+for ligne in "${facteurs[@]}"; do
+    read -r facteur ecran <<<"$ligne"
+    # A folder of its own: the last server's display number is not this one's.
+    mkdir "$travail/x$facteur"
+    XvfbPrive "$travail/x$facteur" "$ecran" || echec "no X server of $ecran"
+    openbox >"$travail/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || echec "openbox did not start: $(cat "$travail/openbox.log")"
+    essai oui "$facteur"
+    kill "$wm" "$xvfb"; wait "$wm" "$xvfb" 2>/dev/null || true; wm="" xvfb=""
+done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it as Debian does (lintian, with no error
-# and no warning; hardening-check), checks the dependencies it declares and
-# the screenshots it carries, unpacks it into an empty folder and starts the
+# and no warning; hardening-check), checks the dependencies it declares, its
+# Installed-Size against the unpacked files and the screenshots it carries,
+# unpacks it into an empty folder and starts the
 # game from the unpacked launcher on a private X server: the board window must
 # appear and Ctrl+Q must end the program with exit code 0.
 #   deb.sh BUILD_DIR HARDENED      (HARDENED: oui, or non for a build that is not)
@@ -56,6 +57,11 @@ cat "$travail/lintian.log"
 racine=$travail/racine
 mkdir "$racine"
 dpkg -x "$deb" "$racine"
+# What apt announces is what the files take once unpacked, the launcher's
+# link counted as a link.
+taille=$(champ Installed-Size) reelle=$(du -sk "$racine" | cut -f1)
+echo "Installed-Size: $taille KiB, du -sk of the unpacked files: $reelle KiB"
+[ "$taille" = "$reelle" ] || echec "Installed-Size is $taille KiB, the unpacked files take $reelle"
 [ -L "$racine/usr/games/chromacode" ] || echec "the package has no usr/games/chromacode"
 jeu_reel=$(readlink -f "$racine/usr/games/chromacode")
 [ -x "$jeu_reel" ] || echec "usr/games/chromacode leads to $jeu_reel"
