@@ -1,7 +1,6 @@
 #include "sons.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "bibliothequeson.h"
+#include "lecturefichier.h"
 #include "premiereimage.h"
 
 namespace chromacode {
@@ -276,11 +276,10 @@ std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
 {
     if (auto son = peripherique_->sons.value(chemin))
         return son;
-    QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly) || fichier.size() > qint64(TailleWavMax))
+    const ContenuFichier contenu = LireFichier(chemin, qint64(TailleWavMax));
+    if (!contenu.complet)
         return nullptr;
-    // What the file holds, which is under the cap.
-    const QByteArray octets = fichier.read(fichier.size());
+    const QByteArray &octets = contenu.octets;
     auto son = std::make_shared<const Echantillons>(DecoderWav(
         *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
         FormatPeripherique));
