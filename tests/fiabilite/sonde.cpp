@@ -54,6 +54,7 @@ int main(int argc, char **argv)
             const long long reste = delai - (Maintenant() - envoi);
             if (reste <= 0) {
                 printf("pings=%ld longest_ms=%lld unanswered_after_ms=%lld\n", repondus, pire, delai);
+                XCloseDisplay(d);
                 return 1;
             }
             if (!XPending(d)) {
@@ -76,5 +77,6 @@ int main(int argc, char **argv)
         nanosleep(&pause, NULL);
     }
     printf("pings=%ld longest_ms=%lld\n", repondus, pire);
+    XCloseDisplay(d);
     return 0;
 }
