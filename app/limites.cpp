@@ -37,22 +37,28 @@ void RienAFaire(int) {}
 
 } // namespace
 
-bool PreparerAdresses(long *kio)
+Sonorite PreparerAdresses(long *kio)
 {
     rlimit limite{};
     if (getrlimit(RLIMIT_AS, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY) {
         *kio = -1;
-        return true;
+        return Sonorite::Avec;
     }
-    constexpr rlim_t Minimum = rlim_t(AdressesMinimalesKio) * 1024;
-    if (limite.rlim_cur < Minimum && limite.rlim_max > limite.rlim_cur) {
+    const auto octets = [](long k) { return rlim_t(k) * 1024; };
+    if (limite.rlim_cur < octets(AdressesSonKio) && limite.rlim_max > limite.rlim_cur) {
         rlimit voulue = limite;
         voulue.rlim_cur = limite.rlim_max;
         if (setrlimit(RLIMIT_AS, &voulue) == 0)
             limite = voulue;
     }
-    *kio = limite.rlim_cur == RLIM_INFINITY ? -1 : long(limite.rlim_cur / 1024);
-    return limite.rlim_cur >= Minimum;
+    if (limite.rlim_cur == RLIM_INFINITY) {
+        *kio = -1;
+        return Sonorite::Avec;
+    }
+    *kio = long(limite.rlim_cur / 1024);
+    if (limite.rlim_cur >= octets(AdressesSonKio))
+        return Sonorite::Avec;
+    return limite.rlim_cur >= octets(AdressesMinimalesKio) ? Sonorite::Sans : Sonorite::Impossible;
 }
 
 bool PreparerPile(long *kio)

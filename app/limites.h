@@ -22,15 +22,25 @@ inline constexpr long PileVoulueKio = 8192;
 // false when what is left is under PileMinimaleKio, given in `kio`.
 bool PreparerPile(long *kio);
 
-// The address space: under 130 MiB the game's pictures fail to allocate and
-// it crashed or froze; the soft limit is raised to the hard one when lower.
-inline constexpr long AdressesMinimalesKio = 160 * 1024;
+// What the game can do under a limit: play with sound, play silently, or not start.
+enum class Sonorite { Avec, Sans, Impossible };
+
+// The address space a whole session maps at most (start, a check, a new game,
+// the rules and About windows, a box, the link opener, Ctrl+Q), measured by
+// bench/limites.sh. Silent, it plays every step from 130 MiB, mapping 120 at
+// most (more when there is room: a second allocator arena); under that a
+// thread, a picture or the X server's shared memory fails. With sound it
+// maps up to 754 MiB, 512 of them PulseAudio's eight 64 MiB pools (SDL opens
+// two contexts, each mapping its own pool and the server's ones), and under
+// a limit those pools fail to map and the device stays silent. Each
+// threshold keeps a margin over what was measured.
+inline constexpr long AdressesMinimalesKio = 176 * 1024;
+inline constexpr long AdressesSonKio = 896 * 1024;
 
 // Raises the soft address-space limit to the hard one when it is under
-// AdressesMinimalesKio; false when it stays under, given in `kio`.
-bool PreparerAdresses(long *kio);
-
-enum class Sonorite { Avec, Sans, Impossible };
+// AdressesSonKio, then tells what the game can do under it; the limit, or -1
+// when there is none, is given in `kio`.
+Sonorite PreparerAdresses(long *kio);
 
 // Raises the soft limit of open descriptors toward the hard one, then tells
 // what the game can do under it: play with sound, play silently, or not start.

@@ -3,6 +3,7 @@
 // until the board is closed.
 #include "application.h"
 #include "aproposweb.h"
+#include "fildessin.h"
 #include "identite.h"
 #include "limites.h"
 #include "plateau.h"
@@ -20,7 +21,7 @@ using namespace chromacode;
 
 namespace {
 
-// Plays nothing: the board's player when descriptors are too few for sound.
+// Plays nothing: the board's player when descriptors or address space are too few for sound.
 class LecteurMuet : public LecteurSons
 {
 public:
@@ -67,7 +68,8 @@ int main(int argc, char *argv[])
     IgnorerTubesFermes();
     LimiterArenes();
     long adresses = 0;
-    if (!PreparerAdresses(&adresses)) {
+    const Sonorite sonoriteAdresses = PreparerAdresses(&adresses);
+    if (sonoriteAdresses == Sonorite::Impossible) {
         std::fprintf(stderr,
                      "Chromacode : mémoire adressable trop petite (%ld Kio, il en faut %ld).\n"
                      "Relevez la limite (ulimit -v) puis relancez le jeu.\n",
@@ -82,15 +84,27 @@ int main(int argc, char *argv[])
                      pile, PileMinimaleKio);
         return 1;
     }
+    // After the stack: the drawing thread takes the default set there.
+    if (!PreparerFilDessin()) {
+        std::fputs("Chromacode : impossible de créer un fil d'exécution pour le dessin.\n"
+                   "Relevez les limites (ulimit -v, ulimit -u) puis relancez le jeu.\n",
+                   stderr);
+        return 1;
+    }
     int libres = 0, besoin = 0;
-    const Sonorite sonorite = PreparerDescripteurs(&libres, &besoin);
-    if (sonorite == Sonorite::Impossible) {
+    const Sonorite sonoriteDescripteurs = PreparerDescripteurs(&libres, &besoin);
+    if (sonoriteDescripteurs == Sonorite::Impossible) {
         std::fprintf(stderr,
                      "Chromacode : trop peu de fichiers ouverts permis (%d libres, il en faut %d).\n"
                      "Relevez la limite (ulimit -n) puis relancez le jeu.\n",
                      libres, besoin);
         return 1;
     }
+    // Too little of either for sound: the game plays silently, as it does
+    // when a cue cannot be played.
+    const Sonorite sonorite = sonoriteAdresses == Sonorite::Avec && sonoriteDescripteurs == Sonorite::Avec
+        ? Sonorite::Avec
+        : Sonorite::Sans;
     // Memory running out outside every handler: nothing to go on with.
     try {
         return Jouer(argc, argv, sonorite);

@@ -6,11 +6,13 @@
 #include "aproposweb.h"
 #include "art.h"
 #include "centrage.h"
+#include "chemins.h"
 #include "clavier.h"
 #include "erreur.h"
 #include "etiquette.h"
 #include "geometrie.h"
 #include "groupe.h"
+#include "lecturefichier.h"
 #include "menus.h"
 #include "minuterie.h"
 #include "polices.h"
@@ -24,7 +26,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLayout>
@@ -262,7 +263,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormCreate()
 {
     NumeroVersion = QStringLiteral(CHROMACODE_VERSION);
-    RepertoireProgramme = environnement_.repertoireProgramme.isEmpty() ? QCoreApplication::applicationDirPath()
+    RepertoireProgramme = environnement_.repertoireProgramme.isEmpty() ? DossierProgramme()
                                                                        : environnement_.repertoireProgramme;
     if (!RepertoireProgramme.endsWith(QLatin1Char('/')))
         RepertoireProgramme += QLatin1Char('/');
@@ -341,7 +342,7 @@ void TForm1::NouvellePartieClick()
     DessinerCombinaison();
     Jeu.ViderRangee(0);
     AfficherCompteur();
-    capotPose_ = !QFileInfo(RepertoireProgramme + QStringLiteral("Test.txt")).isFile();
+    capotPose_ = !EstFichierRegulier(RepertoireProgramme + QStringLiteral("Test.txt"));
     if (capotPose_)
         PlateauHautTravail.Draw(g::PositionCapot.x, g::PositionCapot.y, ImageCapot->Picture());
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);

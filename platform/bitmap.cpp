@@ -1,5 +1,6 @@
 #include "bitmap.h"
 
+#include "chemins.h"
 #include "erreur.h"
 #include "lecturebmp.h"
 
@@ -55,7 +56,7 @@ void TBitmap::LoadFromFile(const QString &chemin, QSize tailleAttendue)
     bool ouvert = false;
     const QImage simple = LireBmp(chemin, tailleAttendue, &ouvert);
     if (!ouvert)
-        throw EErreur(MessageOuvertureImpossible(chemin));
+        throw EErreur(MessageOuvertureImpossible(CheminAffiche(chemin)));
     if (simple.isNull() || (tailleAttendue.isValid() && simple.size() != tailleAttendue))
         throw EErreur(MessageImageIncorrecte());
 

@@ -1,5 +1,7 @@
 #include "erreur.h"
 
+#include "chemins.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -30,7 +32,7 @@ QString TitreDepuisNomFichier(const QString &nomFichier)
 
 QString TitreApplication()
 {
-    return TitreDepuisNomFichier(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    return TitreDepuisNomFichier(QFileInfo(CheminProgramme()).fileName());
 }
 
 QString TexteBoiteErreur(const QString &message)

@@ -1,8 +1,8 @@
 #include "lecturebmp.h"
 
+#include "lecturefichier.h"
+
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <limits>
@@ -59,20 +59,11 @@ QImage DecoderBmp(const QByteArray &octets, QSize tailleAttendue)
 
 QImage LireBmp(const QString &chemin, QSize tailleAttendue, bool *ouvert)
 {
-    *ouvert = false;
-    QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
+    const ContenuFichier contenu = LireFichier(chemin, TailleFichierMax);
+    *ouvert = contenu.ouvert;
+    if (!contenu.complet)
         return {};
-    *ouvert = true;
-    // What the file holds, checked first: a read allocates what it is asked for.
-    const qint64 taille = fichier.size();
-    if (taille > TailleFichierMax)
-        return {};
-    const QByteArray octets = fichier.read(taille);
-    // A file that grew since is read no further than its size said.
-    if (octets.size() != taille)
-        return {};
-    return DecoderBmp(octets, tailleAttendue);
+    return DecoderBmp(contenu.octets, tailleAttendue);
 }
 
 } // namespace chromacode

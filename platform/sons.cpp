@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 
 #include "bibliothequeson.h"
+#include "chemins.h"
+#include "lecturefichier.h"
 #include "premiereimage.h"
 
 namespace chromacode {
@@ -67,7 +69,7 @@ struct Empreinte
 bool LireEmpreinte(const QString &chemin, Empreinte &empreinte)
 {
     struct stat etat {};
-    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0 || !S_ISREG(etat.st_mode))
+    if (::stat(OctetsDuChemin(chemin).constData(), &etat) != 0 || !S_ISREG(etat.st_mode))
         return false;
     empreinte = {etat.st_dev, etat.st_ino, etat.st_size, etat.st_mtim};
     return true;
@@ -376,11 +378,12 @@ std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
         peripherique_->remplaces.push_back(connu->son);
         peripherique_->sons.erase(connu);
     }
-    QFile fichier(chemin);
-    if (!present || !fichier.open(QIODevice::ReadOnly) || fichier.size() > qint64(TailleWavMax))
+    if (!present)
         return nullptr;
-    // What the file holds, which is under the cap.
-    const QByteArray octets = fichier.read(fichier.size());
+    const ContenuFichier contenu = LireFichier(chemin, qint64(TailleWavMax));
+    if (!contenu.complet)
+        return nullptr;
+    const QByteArray &octets = contenu.octets;
     auto son = std::make_shared<const Echantillons>(DecoderWav(
         *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
         FormatPeripherique));

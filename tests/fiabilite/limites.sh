@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under tight limits on a private X server and sound server:
-# each case plays a whole game (a peg, a check, a new game, Ctrl+Q) and must
-# end as its row says, never abort, die or freeze.
+# each case plays a whole session (a peg, a check, a new game, the rules and
+# About windows, the web link, Ctrl+Q) and must end as its row says, never
+# abort, die or freeze; with SONDE set, the window must answer after each step.
 #   limites.sh <Chromacode executable>
 set -euo pipefail
 programme=$1
@@ -17,8 +18,10 @@ ServeursPrives "$travail" son
 # name | shell commands before the game | how its output ends | outcome | exit code | sound (empty: either) | stderr begins with
 cas=(
     "address space 100 MB|ulimit -v 102400||sortie|1||Chromacode : mémoire adressable trop petite"
-    "address space 350 MB|ulimit -v 358400||joue|0|||"
-    "address space 250 MB|ulimit -v 256000||joue|0|||"
+    "address space 170 MB|ulimit -v 174080||sortie|1||Chromacode : mémoire adressable trop petite"
+    "address space 180 MB, sound off|ulimit -v 184320||joue|0|non|"
+    "address space 350 MB, sound off|ulimit -v 358400||joue|0|non|"
+    "address space 1 GiB, sound on|ulimit -v 1048576||joue|0|oui|"
     "stdout and stderr closed, Qt warns|unset XDG_RUNTIME_DIR|fermee|joue|0||"
     "stack 64 KiB|ulimit -s 64||sortie|1||Chromacode : pile trop petite"
     "stack 128 KiB|ulimit -s 128||joue|0|oui|"
@@ -36,10 +39,10 @@ for ligne in "${cas[@]}"; do
     [ -z "$debut" ] || [[ "$erreur" == "$debut"* ]] || bon=0
     [ "$boite" != oui ] || bon=0
     if [ $bon = 1 ]; then
-        echo "PASS   $nom: $issue, exit $code, sound $son, at most $pic descriptors"
+        echo "PASS   $nom: $issue, exit $code, sound $son, at most $pic descriptors, ${pointe:-?} MiB mapped"
     else
         echo "FAIL   $nom: $issue (expected $attendu), exit ${code:-none} (expected $codeAttendu)," \
-             "sound $son, error box: ${boite:-non}, stderr: ${erreur:-nothing}"
+             "sound $son, error box: ${boite:-non}, steps: ${etapes:-none}, stderr: ${erreur:-nothing}"
         echecs=$((echecs + 1))
     fi
 done

@@ -4,11 +4,18 @@
 #   PartieLimitee PROGRAM 'LIMITS' [fermee]
 #       runs PROGRAM after the shell commands LIMITS (ulimit ...), with its
 #       standard output and error on a pipe already closed when "fermee",
-#       places a peg, presses "Valider", waits for the check, presses Ctrl+N,
-#       then Ctrl+Q. Sets:
-#         issue    joue (ended with 0 after Ctrl+Q), sortie (ended before the
-#                  window showed), morte (ended while playing), figee (still
-#                  there 10 s after Ctrl+Q)
+#       and plays a whole session: places a peg, presses "Valider", waits for
+#       the check, presses Ctrl+N, F1 (the rules, paged down by their scroll
+#       bar), Shift+F1 (About), clicks the web link (BROWSER is a no-op that
+#       notes it ran), then Ctrl+Q. With SONDE naming tests/fiabilite/sonde,
+#       the board window must answer its pings after every step. Sets:
+#         issue    joue (every step, ended with 0 after Ctrl+Q), sortie (ended
+#                  before the window showed), morte (ended while playing),
+#                  figee (stopped answering, or still there 10 s after Ctrl+Q),
+#                  rate (a step did not happen: no rules window)
+#         etapes   the steps done, the last one first
+#         lien     oui when the no-op browser ran
+#         pointe   the most address space the game had mapped (VmPeak, MiB)
 #         code     its exit status (or empty when it froze)
 #         boite    oui when an error box was open after the new game
 #         son      oui when it was a client of the sound server while it played
@@ -70,15 +77,28 @@ ecouter() {
     fi
 }
 
+# Whether the board window answers its pings for a second (always, without
+# SONDE); notes a freeze in $figee.
+repondre() {
+    [ -n "${SONDE:-}" ] || return 0
+    kill -0 "$jeu" 2>/dev/null || return 1
+    "$SONDE" "$fenetre" 1000 5000 >/dev/null 2>&1 && return 0
+    kill -0 "$jeu" 2>/dev/null && figee=oui
+    return 1
+}
+
 PartieLimitee() {
     local programme=$1 limites=$2 mode=${3:-} t
     t=$(mktemp -d)
-    issue="" code="" son=non pic=0 erreur="" duree="" boite=""
+    issue="" code="" son=non pic=0 erreur="" duree="" boite="" etapes="" lien=non pointe="" figee=""
+    # The browser the link opener finds: notes that it ran, opens nothing.
+    printf '#!/bin/sh\n: >"%s/navigateur"\n' "$t" >"$t/navigateur.sh"
+    chmod +x "$t/navigateur.sh"
     local debut=$SECONDS
-    local lanceur='eval "$3"; "$1" 2>"$2/stderr" & echo $! >"$2/pid"; wait $!; echo $? >"$2/code"'
+    local lanceur='eval "$3"; BROWSER=$2/navigateur.sh "$1" 2>"$2/stderr" & echo $! >"$2/pid"; wait $!; echo $? >"$2/code"'
     if [ "$mode" = fermee ]; then
         # The reader is gone before the game writes anything: as "| true".
-        local lanceur='eval "$3"; "$1" 2>&1 & echo $! >"$2/pid"; wait $!; echo $? >"$2/code"'
+        local lanceur='eval "$3"; BROWSER=$2/navigateur.sh "$1" 2>&1 & echo $! >"$2/pid"; wait $!; echo $? >"$2/code"'
         bash -c "$lanceur" _ "$programme" "$t" "$limites" | true &
     else
         bash -c "$lanceur" _ "$programme" "$t" "$limites" </dev/null >/dev/null 2>&1 &
@@ -124,15 +144,47 @@ PartieLimitee() {
         boite=$(xdotool search --pid "$jeu" --name '^Chromacode$' 2>/dev/null | while read -r w; do
             if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
                 && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+        etapes=nouvelle
+        [ "$boite" = oui ] && etapes="boite $etapes"
+        if [ "$boite" != oui ] && repondre; then
+            etapes="F1 $etapes"
+            xdotool windowfocus --sync "$fenetre" key F1 2>/dev/null || true
+            infos=""
+            for _ in $(seq 100); do
+                infos=$(xdotool search --onlyvisible --pid "$jeu" --name '^Chromacode - Version' 2>/dev/null \
+                    | grep -vx "$fenetre" | head -1 || true)
+                [ -n "$infos" ] && break
+                kill -0 "$jeu" 2>/dev/null || break
+                sleep 0.1
+            done
+            if [ -n "$infos" ]; then
+                # The rules paged down twice through their scroll bar.
+                xdotool mousemove --window "$infos" 300 150 click 1 sleep 0.2 click 1 2>/dev/null || true
+                if repondre; then
+                    etapes="maj+F1 $etapes"
+                    xdotool windowfocus --sync "$fenetre" key shift+F1 2>/dev/null || true
+                    if repondre; then
+                        etapes="lien $etapes"
+                        xdotool mousemove --window "$infos" 30 230 click 1 2>/dev/null || true
+                        for _ in $(seq 50); do [ -e "$t/navigateur" ] && break; sleep 0.1; done
+                        [ -e "$t/navigateur" ] && lien=oui
+                        repondre && etapes="quitter $etapes"
+                    fi
+                fi
+            fi
+        fi
+        pointe=$(awk '/^VmPeak:/ {printf "%d", $2 / 1024}' "/proc/$jeu/status" 2>/dev/null || true)
         if [ -n "${CAPTURE:-}" ]; then import -window root "$CAPTURE" 2>/dev/null || true; fi
-        xdotool key --window "$fenetre" ctrl+q 2>/dev/null || true
+        xdotool windowfocus --sync "$fenetre" key ctrl+q 2>/dev/null || true
         for _ in $(seq 100); do [ -s "$t/code" ] && break; sleep 0.1; done
         if [ -s "$t/code" ]; then
             code=$(cat "$t/code")
             [ "$code" = 0 ] && issue=joue || issue=morte
+            [ "$issue" = joue ] && [[ "$etapes" != quitter* ]] && issue=rate
         else
             issue=figee
         fi
+        [ "$figee" = oui ] && issue=figee
     fi
     [ -s "$t/code" ] && code=$(cat "$t/code")
     duree=$((SECONDS - debut))

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The game copied with its media into folders whose names are not UTF-8 (a
+# byte 0xff; a Latin-1 "été") finds its media there: the board window opens
+# with no error box, a new game brings none either, and its cue is the
+# game's own Zoom.wav, not the default sound. As a control, the same press
+# with Zoom.wav taken away must give the default sound. Cues are told apart
+# by how long they sound at a private PulseAudio (Zoom 0.5 s, default 0.22 s).
+#   dossier-octets.sh GAME_FOLDER
+set -euo pipefail
+source_jeu=$1
+
+echec() { echo "FAIL: $*" >&2; exit 1; }
+for outil in Xvfb xdotool pulseaudio pactl parec python3; do
+    command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
+done
+travail=$(mktemp -d)
+xvfb="" pulse="" partie="" enregistreur=""
+nettoyer() {
+    for p in "$enregistreur" "$partie" "$pulse" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$travail"
+}
+trap nettoyer EXIT
+. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
+. "$(dirname "$0")/../../scripts/pulse-prive.sh"
+XvfbPrive "$travail" || echec "no X server"
+PulsePrive "$travail" || echec "no private PulseAudio"
+mkdir -m 700 "$travail/run"
+
+parec --device=nul.monitor --raw --format=s16le --rate=44100 --channels=1 >"$travail/son.raw" &
+enregistreur=$!
+
+# The length in ms of the first sound recorded after byte $1 once it has
+# ended (0.4 s of silence after it), or nothing while it has not.
+duree_apres() {
+    python3 - "$travail/son.raw" "$1" <<'PYTHON'
+import array, sys
+with open(sys.argv[1], "rb") as f:
+    f.seek(int(sys.argv[2]) & ~1)
+    s = array.array("h", f.read())
+fort = [i for i, x in enumerate(s) if abs(x) > 300]
+if fort:
+    debut = fort[0]
+    fin = debut
+    for i in fort:
+        if i - fin > 0.4 * 44100:
+            break
+        fin = i
+    if len(s) - fin > 0.4 * 44100:
+        print(round((fin - debut) * 1000 / 44100))
+PYTHON
+}
+
+# Ctrl+N, then the length of the cue it plays, in ms.
+cue_nouvelle_partie() {
+    local depart duree=""
+    depart=$(stat -c %s "$travail/son.raw")
+    xdotool windowfocus --sync "$fenetre" key ctrl+n
+    for _ in $(seq 100); do
+        duree=$(duree_apres "$depart")
+        [ -n "$duree" ] && break
+        sleep 0.1
+    done
+    [ -n "$duree" ] || echec "$nom: no cue recorded after Ctrl+N"
+    echo "$duree"
+}
+
+# An error box: its caption is the program's bare title.
+boite() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$partie" --name '^Chromacode$' 2>/dev/null || true); do
+        [ "$(xdotool getwindowname "$w")" = Chromacode ] && echo "$w"
+    done
+}
+
+for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
+    dossier=$travail/x/$nom
+    mkdir -p "$dossier"
+    cp -r "$source_jeu/Chromacode" "$source_jeu/Medias" "$dossier/"
+    affiche=$(printf '%q' "$nom")
+    ( cd / && exec env -u SDL_AUDIODRIVER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" PULSE_CLIENTCONFIG=/dev/null \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$dossier/Chromacode" >"$travail/jeu.log" 2>&1 ) &
+    partie=$!
+    fenetre=""
+    for _ in $(seq 200); do
+        [ -n "$(boite)" ] && echec "$affiche: error box at start"
+        fenetre=$(xdotool search --onlyvisible --pid "$partie" --name '^Chromacode - Version' 2>/dev/null | head -n 1) || true
+        [ -n "$fenetre" ] && break
+        kill -0 "$partie" 2>/dev/null || echec "$affiche: the game ended: $(cat "$travail/jeu.log")"
+        sleep 0.1
+    done
+    [ -n "$fenetre" ] || echec "$affiche: no board window"
+    # The start's own Zoom.wav is over before the first press is measured.
+    for _ in $(seq 100); do [ -n "$(duree_apres 0)" ] && break; sleep 0.1; done
+    zoom=$(cue_nouvelle_partie)
+    [ -z "$(boite)" ] || echec "$affiche: error box after a new game"
+    [ -z "${CAPTURE:-}" ] || import -window root "$CAPTURE.$(printf %s "$nom" | od -An -tx1 | tr -d ' \n').png"
+    # The control: with Zoom.wav gone, the default sound once the device has
+    # closed (it keeps the cues it has loaded while it is open).
+    mv "$dossier/Medias/Zoom.wav" "$dossier/Medias/Zoom.wav.parti"
+    for _ in $(seq 150); do
+        [[ "$(pactl list clients)" == *"application.process.id = \"$partie\""* ]] || break
+        sleep 0.1
+    done
+    defaut=$(cue_nouvelle_partie)
+    echo "$affiche: no error box; Ctrl+N's cue sounds $zoom ms, with Zoom.wav taken away $defaut ms"
+    [ "$zoom" -gt 400 ] || echec "$affiche: the new game's cue is not Zoom.wav"
+    [ "$defaut" -lt 300 ] || echec "$affiche: the control did not give the default sound"
+    xdotool windowfocus --sync "$fenetre" key ctrl+q
+    for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
+    code=0
+    wait "$partie" || code=$?
+    partie=""
+    [ $code = 0 ] || echec "$affiche: exit code $code"
+done
+echo "PASS: media found in folders named in bytes that are not UTF-8"
