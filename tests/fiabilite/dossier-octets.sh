@@ -4,10 +4,10 @@
 # with no error box, a new game brings none either, and its cue is the
 # game's own Zoom.wav, not the default sound. As a control, the same press
 # with Zoom.wav taken away must give the default sound. Cues are told apart
-# by how long they sound at a private PulseAudio (Zoom 0.5 s, default 0.22 s).
-#   dossier-octets.sh GAME_FOLDER
+# by how closely what a private PulseAudio played follows each file.
+#   dossier-octets.sh GAME_FOLDER DEFAULT_SOUND
 set -euo pipefail
-source_jeu=$1
+source_jeu=$1 son_defaut=$2
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
 for outil in Xvfb xdotool pulseaudio pactl parec python3; do
@@ -30,39 +30,55 @@ mkdir -m 700 "$travail/run"
 parec --device=nul.monitor --raw --format=s16le --rate=44100 --channels=1 >"$travail/son.raw" &
 enregistreur=$!
 
-# The length in ms of the first sound recorded after byte $1 once it has
-# ended (0.4 s of silence after it), or nothing while it has not.
-duree_apres() {
-    python3 - "$travail/son.raw" "$1" <<'PYTHON'
-import array, sys
+# How closely the first sound recorded after byte $1 follows the WAV file $2
+# (normalised correlation, 1 for the same samples), once that sound has ended
+# (0.4 s of silence after it); nothing while it has not.
+ressemblance_apres() {
+    python3 - "$travail/son.raw" "$1" "$2" <<'PYTHON'
+import array, math, sys, wave
 with open(sys.argv[1], "rb") as f:
     f.seek(int(sys.argv[2]) & ~1)
     s = array.array("h", f.read())
 fort = [i for i, x in enumerate(s) if abs(x) > 300]
-if fort:
-    debut = fort[0]
-    fin = debut
-    for i in fort:
-        if i - fin > 0.4 * 44100:
-            break
-        fin = i
-    if len(s) - fin > 0.4 * 44100:
-        print(round((fin - debut) * 1000 / 44100))
+if not fort:
+    sys.exit()
+debut = fin = fort[0]
+for i in fort:
+    if i - fin > 0.4 * 44100:
+        break
+    fin = i
+if len(s) - fin <= 0.4 * 44100:
+    sys.exit()
+w = wave.open(sys.argv[3])
+r = array.array("h", w.readframes(w.getnframes()))[:: w.getnchannels()]
+# Both aligned on their first sample above a tenth of their own peak.
+def attaque(x):
+    seuil = max(abs(v) for v in x) / 10
+    return next(i for i, v in enumerate(x) if abs(v) > seuil)
+ds, dr = attaque(s[debut:]) + debut, attaque(r)
+meilleure = 0.0
+for decalage in range(-32, 33):
+    a = s[max(0, ds - dr + decalage):][: len(r)]
+    n = min(len(a), len(r))
+    sa = sum(a[i] * r[i] for i in range(n))
+    na = math.sqrt(sum(v * v for v in a[:n])) * math.sqrt(sum(v * v for v in r))
+    meilleure = max(meilleure, sa / na if na else 0.0)
+print(f"{meilleure:.3f}")
 PYTHON
 }
 
-# Ctrl+N, then the length of the cue it plays, in ms.
+# Ctrl+N, then how closely the cue it plays follows the file $1.
 cue_nouvelle_partie() {
-    local depart duree=""
+    local depart valeur=""
     depart=$(stat -c %s "$travail/son.raw")
     xdotool windowfocus --sync "$fenetre" key ctrl+n
     for _ in $(seq 100); do
-        duree=$(duree_apres "$depart")
-        [ -n "$duree" ] && break
+        valeur=$(ressemblance_apres "$depart" "$1")
+        [ -n "$valeur" ] && break
         sleep 0.1
     done
-    [ -n "$duree" ] || echec "$nom: no cue recorded after Ctrl+N"
-    echo "$duree"
+    [ -n "$valeur" ] || echec "$nom: no cue recorded after Ctrl+N"
+    echo "$valeur"
 }
 
 # An error box: its caption is the program's bare title.
@@ -91,8 +107,8 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     done
     [ -n "$fenetre" ] || echec "$affiche: no board window"
     # The start's own Zoom.wav is over before the first press is measured.
-    for _ in $(seq 100); do [ -n "$(duree_apres 0)" ] && break; sleep 0.1; done
-    zoom=$(cue_nouvelle_partie)
+    for _ in $(seq 100); do [ -n "$(ressemblance_apres 0 "$son_defaut")" ] && break; sleep 0.1; done
+    zoom=$(cue_nouvelle_partie "$dossier/Medias/Zoom.wav")
     [ -z "$(boite)" ] || echec "$affiche: error box after a new game"
     [ -z "${CAPTURE:-}" ] || import -window root "$CAPTURE.$(printf %s "$nom" | od -An -tx1 | tr -d ' \n').png"
     # The control: with Zoom.wav gone, the default sound once the device has
@@ -102,10 +118,10 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
         [[ "$(pactl list clients)" == *"application.process.id = \"$partie\""* ]] || break
         sleep 0.1
     done
-    defaut=$(cue_nouvelle_partie)
-    echo "$affiche: no error box; Ctrl+N's cue sounds $zoom ms, with Zoom.wav taken away $defaut ms"
-    [ "$zoom" -gt 400 ] || echec "$affiche: the new game's cue is not Zoom.wav"
-    [ "$defaut" -lt 300 ] || echec "$affiche: the control did not give the default sound"
+    defaut=$(cue_nouvelle_partie "$son_defaut")
+    echo "$affiche: no error box; Ctrl+N's cue is like Zoom.wav to $zoom, with Zoom.wav taken away like the default sound to $defaut"
+    awk -v r="$zoom" 'BEGIN { exit !(r > 0.9) }' || echec "$affiche: the new game's cue is not Zoom.wav"
+    awk -v r="$defaut" 'BEGIN { exit !(r > 0.9) }' || echec "$affiche: the control did not give the default sound"
     xdotool windowfocus --sync "$fenetre" key ctrl+q
     for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
     code=0
