@@ -191,7 +191,7 @@ class Journal:
             time.sleep(0.05)
         return vues + [None]
 
-    def calme(self, duree=1.5, delai=ATTENTE):
+    def calme(self, duree=0.6, delai=ATTENTE):
         """Waits until nothing new has been said for a while."""
         fin = time.monotonic() + delai
         taille, depuis = -1, time.monotonic()
@@ -343,7 +343,9 @@ try:
     fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$"))
     if verifier(fenetre, "no board window"):
         fenetre = fenetre.split()[0]
-        journal.attendre(r"Valider")
+        # With no window manager the board is active only once it takes the focus.
+        xdotool("windowfocus", "--sync", fenetre)
+        verifier(journal.attendre(r"^Valider bouton$")[-1] is not None, "Orca did not say where the focus is")
         journal.calme()
         journal.nouvelles()
         jouer(Partie(journal, fenetre))
