@@ -30,7 +30,7 @@ if [ "$(id -u)" -ne 0 ]; then
     pourquoi=""
     if ! command -v sudo >/dev/null; then
         pourquoi="sudo is not installed"
-    elif ! sudo -v; then
+    elif ! sudo true; then
         pourquoi="sudo did not let $(id -un) in"
     fi
     if [ -n "$pourquoi" ]; then
