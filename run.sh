@@ -15,8 +15,11 @@ case "${1:-}" in
     exit 0
     ;;
 esac
-scripts/deps.sh build
-# A tree made here leaves the test programs out; ./test.sh turns them on.
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
-cmake --build build --target Chromacode
+# What installs and builds talks on standard error: standard output is the game's.
+{
+    scripts/deps.sh build
+    # A tree made here leaves the test programs out; ./test.sh turns them on.
+    [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
+    cmake --build build --target Chromacode
+} >&2
 exec build/jeu/Chromacode "$@"
