@@ -30,6 +30,7 @@ if [ "$(id -u)" -ne 0 ]; then
     pourquoi=""
     if ! command -v sudo >/dev/null; then
         pourquoi="sudo is not installed"
+    # A command, not -v: -v asks a password even when a rule for all commands needs none.
     elif ! sudo true; then
         pourquoi="sudo did not let $(id -un) in"
     fi
