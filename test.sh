@@ -6,7 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja
+# A tree that ./run.sh made for playing leaves the tests out: turn them on.
+if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
+    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
+fi
 cmake --build build
 (cd build && ctest --output-on-failure --timeout 900 -j4)
 scripts/test-sanitizers.sh build-asan

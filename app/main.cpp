@@ -1,8 +1,10 @@
 // Chromacode: the program entry. Creates the board window, then the
 // information window once the board is painted, and runs the event loop
 // until the board is closed.
+#include "affichage.h"
 #include "application.h"
 #include "aproposweb.h"
+#include "commande.h"
 #include "fildessin.h"
 #include "identite.h"
 #include "limites.h"
@@ -30,7 +32,11 @@ public:
 
 int Jouer(int argc, char *argv[], Sonorite sonorite)
 {
+    SurveillerAffichage();
     TApplication application(argc, argv);
+    AffichageOuvert();
+    if (!ArgumentsEpuises(argc, argv))
+        return 2;
     DeclarerIdentite();
     // Closing the board window ends the program, whatever else is open.
     application.setQuitOnLastWindowClosed(false);
@@ -65,6 +71,16 @@ int Jouer(int argc, char *argv[], Sonorite sonorite)
 
 int main(int argc, char *argv[])
 {
+    switch (LireCommande(argc, argv)) {
+    case Commande::Aide:
+        AfficherAide();
+        return 0;
+    case Commande::Version:
+        AfficherVersion();
+        return 0;
+    case Commande::Jouer:
+        break;
+    }
     IgnorerTubesFermes();
     LimiterArenes();
     long adresses = 0;

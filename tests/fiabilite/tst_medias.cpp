@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,7 +81,11 @@ public:
     {
         if (!demande || geteuid() != 0)
             return;
-        actif_ = setegid(65534) == 0 && seteuid(65534) == 0;
+        // The supplementary groups too: a root login keeps group root, whose
+        // bits would then apply to the test's files instead of the others'.
+        groupes_.resize(std::max(getgroups(0, nullptr), 0));
+        groupes_.resize(std::max(getgroups(int(groupes_.size()), groupes_.data()), 0));
+        actif_ = setgroups(0, nullptr) == 0 && setegid(65534) == 0 && seteuid(65534) == 0;
         echec_ = !actif_;
     }
     ~SansPrivileges()
@@ -88,11 +93,13 @@ public:
         if (actif_) {
             [[maybe_unused]] int r = seteuid(0);
             r = setegid(0);
+            r = setgroups(groupes_.size(), groupes_.data());
         }
     }
     bool Echec() const { return echec_; }
 
 private:
+    std::vector<gid_t> groupes_;
     bool actif_ = false;
     bool echec_ = false;
 };
