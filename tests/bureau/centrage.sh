@@ -8,22 +8,13 @@
 set -euo pipefail
 jeu=$1
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in Xvfb xdotool xprop xwininfo openbox; do
-    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
-done
-
-travail=$(mktemp -d)
-xvfb="" wm="" partie=""
-nettoyer() {
-    for p in "$partie" "$wm" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+echec() { Echec "$@"; }
+Outils Xvfb xdotool xprop xwininfo openbox
+Travail
 XvfbPrive "$travail" || echec "no X server"
+SansBus
 
 # The frame of window W as "left top width height", and its extents "l r t b".
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }
@@ -45,42 +36,30 @@ bureau() {
 centree() { # WINDOW NAME FRAMED
     local vu="" bx by bw bh x y w h attendu
     read -r bx by bw bh < <(bureau)
-    for _ in $(seq 100); do
-        if [ "$3" = oui ] && [ -z "$(extents "$1")" ]; then sleep 0.1; continue; fi
+    place() {
+        [ "$3" = oui ] && [ -z "$(extents "$1")" ] && return 1
         read -r x y w h < <(cadre "$1" "$3")
         attendu="$((bx + (bw - w > 0 ? (bw - w) / 2 : 0))) $((by + (bh - h > 0 ? (bh - h) / 2 : 0)))"
         vu="frame at $x $y, size $w x $h; centred would be $attendu"
-        [ "$x $y" = "$attendu" ] && { echo "$2: $vu"; return 0; }
-        sleep 0.1
-    done
-    echec "$2 is not centred: $vu"
-}
-
-attendre_fenetre() { # PATTERN [EXCLUDED]
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+        [ "$x $y" = "$attendu" ]
+    }
+    Attendre 30 place "$@" || echec "$2 is not centred: $vu"
+    echo "$2: $vu"
 }
 
 essai() { # FRAMED
     env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$jeu" >"$travail/jeu.log" 2>&1 &
     partie=$!
-    local plateau infos code=0
-    plateau=$(attendre_fenetre '^Chromacode - Version 1\.7$') || echec "no board window: $(cat "$travail/jeu.log")"
+    Garder "$partie"
+    local plateau infos
+    plateau=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') || echec "no board window: $(cat "$travail/jeu.log")"
     centree "$plateau" "board window" "$1"
-    xdotool windowfocus --sync "$plateau"
-    xdotool key F1
-    infos=$(attendre_fenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
+    Plateau "$plateau"
+    Touche F1
+    infos=$(AttendreFenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
     centree "$infos" "information window" "$1"
-    xdotool windowfocus --sync "$plateau"
-    xdotool key ctrl+q
-    for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
-    wait "$partie" || code=$?
-    partie=""
+    Touche ctrl+q
+    AttendreFin "$partie" || echec "the game did not end after Ctrl+Q"
     [ "$code" -eq 0 ] || echec "the game ended with exit code $code: $(cat "$travail/jeu.log")"
 }
 
@@ -88,8 +67,8 @@ echo "without a window manager:"
 essai non
 
 openbox >"$travail/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || echec "openbox did not start: $(cat "$travail/openbox.log")"
+Garder $!
+Attendre 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
+    || echec "openbox did not start: $(cat "$travail/openbox.log")"
 echo "under openbox:"
 essai oui

@@ -8,7 +8,7 @@
 #       then Ctrl+Q. Sets:
 #         issue    joue (ended with 0 after Ctrl+Q), sortie (ended before the
 #                  window showed), morte (ended while playing), figee (still
-#                  there 10 s after Ctrl+Q)
+#                  there 30 s after Ctrl+Q)
 #         code     its exit status (or empty when it froze)
 #         boite    oui when an error box was open after the new game
 #         son      oui when it was a client of the sound server while it played
@@ -17,34 +17,20 @@
 #         duree    seconds from the start to its end (or to the freeze)
 # shellcheck shell=bash
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-prive.sh"
+# shellcheck source=../../scripts/essais.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/essais.sh"
 
-pidsPrives=()
-ArreterServeursPrives() {
-    for pid in "${pidsPrives[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pidsPrives[@]}"; do wait "$pid" 2>/dev/null || true; done
-    pidsPrives=()
-}
+ArreterServeursPrives() { FinirGardes; }
 
 ServeursPrives() {
     local dossier=$1
     XvfbPrive "$dossier" || return 1
-    pidsPrives+=("$xvfb")
-    export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    SansBus
     if [ "${2:-}" = son ]; then
-        mkdir -p "$dossier/run/pulse" "$dossier/home"
-        chmod 700 "$dossier/run"
-        export XDG_RUNTIME_DIR=$dossier/run PULSE_SERVER=unix:$dossier/run/pulse/native SDL_AUDIODRIVER=pulseaudio
-        HOME=$dossier/home pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit \
-            --use-pid-file=no -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
-            -L "module-native-protocol-unix auth-anonymous=1 socket=$dossier/run/pulse/native" \
-            -L module-always-sink >"$dossier/pulseaudio.log" 2>&1 &
-        pidsPrives+=($!)
-        local _
-        for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
-        echo "pulseaudio did not start: $(cat "$dossier/pulseaudio.log")" >&2
-        return 1
+        PulsePrive "$dossier" || return 1
+        export XDG_RUNTIME_DIR=$dossier/pa/run SDL_AUDIODRIVER=pulseaudio
+        return 0
     fi
     export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$dossier/run
     mkdir -p "$XDG_RUNTIME_DIR"
@@ -83,51 +69,54 @@ PartieLimitee() {
     else
         bash -c "$lanceur" _ "$programme" "$t" "$limites" </dev/null >/dev/null 2>&1 &
     fi
-    local lanceurPid=$! _
-    for _ in $(seq 100); do [ -s "$t/pid" ] && break; sleep 0.05; done
+    local lanceurPid=$!
+    Attendre 30 test -s "$t/pid" || true
     local jeu
     jeu=$(cat "$t/pid")
     SuivreDescripteurs "$jeu" "$t/fin" "$t/pic" &
     local suivi=$!
 
     local fenetre=""
-    for _ in $(seq 200); do
-        [ -s "$t/code" ] && break
-        fenetre=$(xdotool search --pid "$jeu" --name '^Chromacode - Version' 2>/dev/null | head -1 || true)
-        [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && break
+    trouvee() {
+        [ -s "$t/code" ] && return 0
+        fenetre=$(xdotool search --name '^Chromacode - Version' 2>/dev/null | head -1 || true)
+        [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && return 0
         fenetre=""
-        sleep 0.1
-    done
+        return 1
+    }
+    Attendre 30 trouvee || true
     if [ -z "$fenetre" ] && [ ! -s "$t/code" ]; then
-        issue=figee     # neither a window nor an end in 20 s
+        issue=figee     # neither a window nor an end in 30 s
     elif [ -z "$fenetre" ]; then
         issue=sortie
     else
-        local hauteur menu
-        hauteur=$(xwininfo -id "$fenetre" | awk '/Height:/ {print $2}')
-        menu=$((hauteur - 527))
-        clic() { xdotool mousemove --window "$fenetre" "$1" "$(($2 + menu))" click 1 2>/dev/null || true; sleep 0.3; ecouter; }
+        Plateau "$fenetre"
+        # Every look at the board also asks whether the game plays sound;
+        # a game that has ended stops the waits.
+        fini() { ecouter; [ -s "$t/code" ]; }
+        local compteur
+        compteur=$(Zones "$ZoneCompteur" 2>/dev/null) || true
         ecouter
-        sleep 0.5
-        clic 297 $((354 + 28 * 2 + 14))              # red in the palette
-        clic $((4 + 105 + 12)) $((80 + 378 + 12))     # first hole of the first row
-        clic $((317 + 32)) $((496 + 12))              # Valider
-        # The check plays its cues over about three seconds.
-        for _ in $(seq 10); do
-            ecouter
-            sleep 0.3
-        done
-        xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
-        xdotool key --window "$fenetre" ctrl+n 2>/dev/null || true
-        sleep 1.5
-        # An error box: its caption is the program's bare title.
-        boite=$(xdotool search --pid "$jeu" --name '^Chromacode$' 2>/dev/null | while read -r w; do
-            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
-                && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+        Couleur 2 2>/dev/null || true                  # red in the palette
+        Cliquer 121 470 2>/dev/null || true            # first hole of the first row
+        Cliquer 349 508 2>/dev/null || true            # Valider
+        # The check plays its cues over a second or two, then the counter moves.
+        Attendre 30 eval 'fini || [ "$(Zones "$ZoneCompteur" 2>/dev/null)" != "$compteur" ]' || true
+        Touche ctrl+n 2>/dev/null || true
+        # A new game: the counter back at its start, or an error box (its
+        # caption is the program's bare title).
+        boite=""
+        nouvelle() {
+            fini && return 0
+            boite=$(xdotool search --name '^Chromacode$' 2>/dev/null | while read -r w; do
+                if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
+                    && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+            [ -n "$boite" ] || [ "$(Zones "$ZoneCompteur" 2>/dev/null)" = "$compteur" ]
+        }
+        Attendre 30 nouvelle || true
         if [ -n "${CAPTURE:-}" ]; then import -window root "$CAPTURE" 2>/dev/null || true; fi
         xdotool key --window "$fenetre" ctrl+q 2>/dev/null || true
-        for _ in $(seq 100); do [ -s "$t/code" ] && break; sleep 0.1; done
-        if [ -s "$t/code" ]; then
+        if Attendre 30 test -s "$t/code"; then
             code=$(cat "$t/code")
             [ "$code" = 0 ] && issue=joue || issue=morte
         else

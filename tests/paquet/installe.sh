@@ -50,9 +50,11 @@ meta=$usr/share/metainfo/$id.metainfo.xml
 [ -f "$meta" ] || echec "missing share/metainfo/$id.metainfo.xml"
 sortie=$(desktop-file-validate "$bureau" 2>&1) || echec "desktop-file-validate: $sortie"
 [ -z "$sortie" ] || echec "desktop-file-validate: $sortie"
-for commande in "validate --no-net --pedantic --strict $meta" "validate-tree --no-net --pedantic --strict $racine"; do
+# Their report in YAML, which no locale changes: not a single issue, pedantic ones included.
+for commande in "validate --no-net --pedantic --strict --format yaml $meta" \
+                "validate-tree --no-net --pedantic --strict --format yaml $racine"; do
     sortie=$(appstreamcli $commande 2>&1) || echec "appstreamcli $commande: $sortie"
-    [ "$sortie" = "✔ Validation was successful." ] || echec "appstreamcli $commande: $sortie"
+    ! grep -q '^- tag:' <<<"$sortie" || echec "appstreamcli $commande: $sortie"
 done
 
 # The entry starts the launcher and shows the icon the theme holds.
