@@ -186,6 +186,17 @@ struct Son
         return attaques;
     }
 
+    // Whether the last dureeMs of the recording are near silence: what was
+    // heard before has ended, and reached the recording whole.
+    bool Calme(int dureeMs = 100) const
+    {
+        const QList<double> e = Enveloppe();
+        const qsizetype n = dureeMs / 10;
+        if (e.size() < n)
+            return false;
+        return std::all_of(e.end() - n, e.end(), [](double v) { return v < 200; });
+    }
+
     // Best normalised correlation between the recording from debutMs on and
     // a reference sound, over 40 ms of lag either side.
     double Ressemblance(const QList<qint16> &reference, int debutMs) const
@@ -251,6 +262,7 @@ struct Options
     QStringList sonsRetires;
     bool horlogeFigee = false;        // UTC time of day 03:25:45.678: "Novice" code 3205
     bool parLienSymbolique = false;   // started through a symlink from another folder
+    bool enregistrer = false;         // the sound server's output recorded from before the start
 };
 
 } // namespace
@@ -299,8 +311,11 @@ private:
     void Cliquer(const QPoint &client, int bouton = 1);
     void Survoler(const QPoint &client);
     void Touche(const QString &touche, const QString &fenetre = {});
-    bool AttendreEcran(const std::function<bool(const QImage &)> &condition, int delaiMs = 6000);
+    bool AttendreEcran(const std::function<bool(const QImage &)> &condition, int delaiMs = 10000);
+    bool Inchange(const QImage &image, int dureeMs);
     QImage EcranStable();
+    QImage CaptureStable(const QString &fenetre);
+    bool BoutonsInactifs(const QImage &image) const;
     bool AttendreFin(int delaiMs);
 
     // What the screen shows.
@@ -312,6 +327,8 @@ private:
     // Sound.
     void DebuterEnregistrement();
     int MarqueMs() const;
+    Son Enregistrement() const;
+    bool AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs = 10000);
     Son FinirEnregistrement();
 
     QString xdotool_, parec_, pactl_, tesseract_, libfaketime_;
@@ -554,6 +571,11 @@ bool TestBoutEnBout::Demarrer(const Options &options)
         programme = QStringLiteral("./lien-vers-jeu");
     }
 
+    if (options.enregistrer) {
+        DebuterEnregistrement();
+        if (!parec_p_)
+            return false;
+    }
     QProcessEnvironment env = environnementJeu_;
     if (options.horlogeFigee) {
         env.insert(QStringLiteral("LD_PRELOAD"), libfaketime_);
@@ -663,6 +685,43 @@ bool TestBoutEnBout::AttendreEcran(const std::function<bool(const QImage &)> &co
     return false;
 }
 
+// Watches the board for dureeMs, for a change that must not come: false at the
+// first picture that differs from image.
+bool TestBoutEnBout::Inchange(const QImage &image, int dureeMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (Ecran() != image)
+            return false;
+        QThread::msleep(40);
+    } while (t.elapsed() < dureeMs);
+    return Ecran() == image;
+}
+
+// A window's picture once two grabs in a row are the same.
+QImage TestBoutEnBout::CaptureStable(const QString &fenetre)
+{
+    QElapsedTimer t;
+    t.start();
+    QImage avant = Capture(fenetre);
+    while (t.elapsed() < 10000) {
+        QThread::msleep(40);
+        const QImage image = Capture(fenetre);
+        if (!image.isNull() && image == avant)
+            return image;
+        avant = image;
+    }
+    return avant;
+}
+
+// Both buttons show their caption in grey instead of black, as disabled ones do.
+bool TestBoutEnBout::BoutonsInactifs(const QImage &image) const
+{
+    return LuminanceMin(Zone(image, ecran::Valider)) > LuminanceMin(Reference(ecran::Valider)) + 40
+        && LuminanceMin(Zone(image, ecran::Effacer)) > LuminanceMin(Reference(ecran::Effacer)) + 40;
+}
+
 bool TestBoutEnBout::AttendreFin(int delaiMs)
 {
     return jeu_->waitForFinished(delaiMs) || jeu_->state() == QProcess::NotRunning;
@@ -737,6 +796,32 @@ int TestBoutEnBout::MarqueMs() const
     return int(QFileInfo(fichierSon_).size() / 2 * 1000 / Frequence);
 }
 
+// The recording so far, while it goes on.
+Son TestBoutEnBout::Enregistrement() const
+{
+    Son son;
+    QFile f(fichierSon_);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray octets = f.readAll();
+        son.echantillons.resize(octets.size() / 2);
+        for (qsizetype i = 0; i < son.echantillons.size(); ++i)
+            son.echantillons[i] = qFromLittleEndian<qint16>(octets.constData() + 2 * i);
+    }
+    return son;
+}
+
+bool TestBoutEnBout::AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (condition(Enregistrement()))
+            return true;
+        QThread::msleep(40);
+    } while (t.elapsed() < delaiMs);
+    return false;
+}
+
 Son TestBoutEnBout::FinirEnregistrement()
 {
     Son son;
@@ -748,14 +833,7 @@ Son TestBoutEnBout::FinirEnregistrement()
         parec_p_->waitForFinished();
     }
     parec_p_.reset();
-    QFile f(fichierSon_);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray octets = f.readAll();
-        son.echantillons.resize(octets.size() / 2);
-        for (qsizetype i = 0; i < son.echantillons.size(); ++i)
-            son.echantillons[i] = qFromLittleEndian<qint16>(octets.constData() + 2 * i);
-    }
-    return son;
+    return Enregistrement();
 }
 
 // With the code on show, the player reads it, composes it with the palette and
@@ -783,10 +861,10 @@ void TestBoutEnBout::partieGagnee()
     Survoler(ecran::Neutre);
     EXIGER(AttendreEcran([&](const QImage &e) { return FicheEn(e, 0) == QStringLiteral("NNNN"); }, 5000),
            QStringLiteral("no four black key pegs"));
-    // The win's sequence (500 ms, 250 ms) ends with the buttons disabled.
-    QTest::qWait(1200);
-    const QImage fin = Ecran();
-    EXIGER(CodeAffiche(fin) == code, QStringLiteral("the code is not shown after the win"));
+    // The win's sequence (500 ms, 250 ms) ends with the code shown and the buttons disabled.
+    EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == code && BoutonsInactifs(e); }),
+           QStringLiteral("the code is not shown, or a button still looks enabled, after the win"));
+    const QImage fin = dernierEcran_;
     EXIGER(Zone(fin, ecran::Compteur) == Reference(ecran::Compteur), QStringLiteral("the counter moved after a win"));
     for (const auto &[bouton, actif] : {std::pair{ecran::Valider, valider}, std::pair{ecran::Effacer, effacer}}) {
         const QImage inactif = Zone(fin, bouton);
@@ -794,11 +872,10 @@ void TestBoutEnBout::partieGagnee()
         EXIGER(LuminanceMin(inactif) > LuminanceMin(actif) + 40,
                QStringLiteral("a button still looks enabled after the win"));
     }
-    // A disabled "Valider" does nothing.
+    // A disabled "Valider" does nothing: no check, whose key pegs would show after 1200 ms.
     Cliquer(ecran::Valider.center());
     Survoler(ecran::Neutre);
-    QTest::qWait(1500);
-    EXIGER(Ecran() == fin, QStringLiteral("the screen changed after a press on the disabled button"));
+    EXIGER(Inchange(fin, 1500), QStringLiteral("the screen changed after a press on the disabled button"));
 }
 
 // Ten wrong tries with a frozen clock (code 3205): the counter reaches "10",
@@ -827,18 +904,14 @@ void TestBoutEnBout::partiePerdue()
     Survoler(ecran::Neutre);
     EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == QList<int>({3, 2, 0, 5}); }, 5000),
            QStringLiteral("the code 3205 is not revealed after the tenth try"));
-    QTest::qWait(300);
-    const QImage fin = Ecran();
+    EXIGER(AttendreEcran([&](const QImage &e) { return BoutonsInactifs(e); }),
+           QStringLiteral("a button still looks enabled after the loss"));
+    const QImage fin = dernierEcran_;
     EXIGER(LireCompteur(fin) == QStringLiteral("10"), QStringLiteral("the counter does not read 10 after the loss"));
-    EXIGER(LuminanceMin(Zone(fin, ecran::Valider)) > LuminanceMin(Zone(debut, ecran::Valider)) + 40,
-           QStringLiteral("Valider still looks enabled after the loss"));
-    EXIGER(LuminanceMin(Zone(fin, ecran::Effacer)) > LuminanceMin(Zone(debut, ecran::Effacer)) + 40,
-           QStringLiteral("Effacer still looks enabled after the loss"));
     // No further peg goes anywhere.
     Cliquer(ecran::Trou(0, 9));
     Survoler(ecran::Neutre);
-    QTest::qWait(400);
-    EXIGER(Ecran() == fin, QStringLiteral("a peg went in after the loss"));
+    EXIGER(Inchange(fin, 400), QStringLiteral("a peg went in after the loss"));
 }
 
 // Presses that the game refuses leave every pixel as it was.
@@ -853,11 +926,9 @@ void TestBoutEnBout::appuisRefuses()
     };
     for (const auto &c : cas) {
         Survoler(c.ou);
-        QTest::qWait(150);
-        const QImage avant = Ecran();
+        const QImage avant = EcranStable();
         Cliquer(c.ou, c.bouton);
-        QTest::qWait(400);
-        EXIGER(Ecran() == avant, QStringLiteral("the screen changed after a %1").arg(QLatin1String(c.nom)));
+        EXIGER(Inchange(avant, 400), QStringLiteral("the screen changed after a %1").arg(QLatin1String(c.nom)));
     }
     // The left button on the current row is taken: the refusals were the button's and the row's.
     Cliquer(ecran::Trou(1, 0));
@@ -942,8 +1013,7 @@ void TestBoutEnBout::fenetreInformations()
         EXIGER(!infos.isEmpty(), QStringLiteral("no information window after %1").arg(touche));
         EXIGER(QString::fromUtf8(Xdotool({"getwindowname", infos})).trimmed() == TitrePlateau,
                QStringLiteral("the information window has another title"));
-        QTest::qWait(300);
-        const QString lu = Lire(Capture(infos));
+        const QString lu = Lire(CaptureStable(infos));
         EXIGER(lu.contains(texte), QStringLiteral("after %1 the information window reads \"%2\"").arg(touche, lu));
         Touche(QStringLiteral("Return"), infos);
         QElapsedTimer t;
@@ -964,8 +1034,7 @@ void TestBoutEnBout::boiteErreurSansMedias()
     EXIGER(!boite.isEmpty(), QStringLiteral("no error box; the game ") + EtatJeu());
     EXIGER(Fenetres(MotifPlateau).isEmpty(), QStringLiteral("the board shows before the error box is closed"));
 
-    QTest::qWait(300);
-    const QString lu = Lire(Capture(boite));
+    const QString lu = Lire(CaptureStable(boite));
     // OCR puts spaces where the letters are wide apart; compare without any.
     QString texte = lu;
     texte.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -1004,15 +1073,18 @@ void TestBoutEnBout::fermetures()
     Arreter();
 
     QVERIFY(Demarrer());
+    QElapsedTimer depuisAppui;
+    depuisAppui.start();
     Cliquer(ecran::Valider.center());
-    QTest::qWait(200);
+    // The check has begun once both buttons are disabled.
+    EXIGER(AttendreEcran([&](const QImage &e) { return BoutonsInactifs(e); }),
+           QStringLiteral("Valider started no check"));
     Executer(QStringLiteral(OUTILX11), {"fermer", fenetre_}, &code);
     QCOMPARE(code, 0);
-    // The bell's pause lasts 1200 ms: the window is still there at 700 ms.
-    QTest::qWait(500);
-    EXIGER(jeu_->state() == QProcess::Running && Fenetres(MotifPlateau).contains(fenetre_),
-           QStringLiteral("a close during a check ended the game before the answer"));
-    EXIGER(AttendreFin(5000), QStringLiteral("the close asked for during a check never happened"));
+    EXIGER(AttendreFin(10000), QStringLiteral("the close asked for during a check never happened"));
+    // The answer comes after the bell's pause of 1200 ms: the game cannot end sooner.
+    EXIGER(depuisAppui.elapsed() >= 1200, QStringLiteral("a close during a check ended the game %1 ms after the press")
+                                               .arg(depuisAppui.elapsed()));
     QCOMPARE(jeu_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(jeu_->exitCode(), 0);
     Arreter();
@@ -1041,32 +1113,38 @@ void TestBoutEnBout::lancementParLienSymbolique()
 // white give three ticks, and the screen shows the same pegs.
 void TestBoutEnBout::sonsDeLaVerification()
 {
-    QVERIFY(Demarrer({.codeVisible = true}));
+    QVERIFY(Demarrer({.codeVisible = true, .enregistrer = true}));
     const QList<int> code = CodeAffiche(dernierEcran_);
     EXIGER(!code.contains(-1), QStringLiteral("the code pegs do not match palette colours"));
+    // The start's cue plays once the device is open, which may be late: it is
+    // heard to its end first, or it would be taken for the next sound.
+    QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
+             "the start's cue was not heard");
     int absente = 0;
     while (code.contains(absente))
         ++absente;
     // Two right places, the last code colour in a wrong place, one colour not in the code.
     const int essai[] = {code[0], code[1], code[3], absente};
 
-    DebuterEnregistrement();
     const int changementMs = MarqueMs();
     // A real change of colour, heard as Pong; heard whole, as the next sound would cut it.
     Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0]));
-    QTest::qWait(450);
+    QVERIFY2(AttendreSon([&](const Son &s) { return !s.Attaques(changementMs).isEmpty() && s.Calme(); }),
+             "the change of colour made no sound");
     for (int c = 0; c < 4; ++c) {
         Cliquer(ecran::Palette(essai[c]));
         Cliquer(ecran::Trou(c, 0));
     }
     EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, 0)) == absente; }),
            QStringLiteral("the try was not composed"));
-    QTest::qWait(400);
+    // The cues of the pegs have ended: the next sound is the bell's.
+    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(); }), "the cues of the pegs go on");
     const int validerMs = MarqueMs();
     Cliquer(ecran::Valider.center());
-    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }, 5000),
+    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }),
            QStringLiteral("the check did not end"));
-    QTest::qWait(300);
+    // The last tick came before the counter moved; it is recorded once silence follows it.
+    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(); }), "the ticks go on");
     const Son son = FinirEnregistrement();
     const QImage fin = dernierEcran_;
 
@@ -1103,12 +1181,13 @@ void TestBoutEnBout::sonsDeLaVerification()
 // fallback sound instead of silence, and the game goes on.
 void TestBoutEnBout::sonDeRemplacement()
 {
-    QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}}));
-    QTest::qWait(300);
-    DebuterEnregistrement();
+    QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}, .enregistrer = true}));
+    QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
+             "the start's cue was not heard");
     const int marque = MarqueMs();
     Cliquer(ecran::Palette(3));
-    QTest::qWait(700);
+    QVERIFY2(AttendreSon([&](const Son &s) { return !s.Attaques(marque).isEmpty() && s.Calme(); }),
+             "the change of colour made no sound");
     const Son son = FinirEnregistrement();
     const QList<Son::Attaque> attaques = son.Attaques(marque);
     QVERIFY2(!attaques.isEmpty(), "the change of colour made no sound");
@@ -1159,10 +1238,11 @@ void TestBoutEnBout::partieAuClavier()
     // The next row from the keypad, submitted with Enter at once: the focus is back on "Valider".
     for (const char *touche : {"KP_4", "KP_3", "KP_1", "KP_6", "KP_Enter"})
         Touche(QString::fromLatin1(touche));
-    EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == QList<int>({3, 2, 0, 5}); }, 8000),
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               return CodeAffiche(e) == QList<int>({3, 2, 0, 5}) && BoutonsInactifs(e);
+           }),
            QStringLiteral("the code is not revealed after the winning row"));
-    QTest::qWait(300);
-    const QImage fin = Ecran();
+    const QImage fin = dernierEcran_;
     EXIGER(FicheEn(fin, 1) == QStringLiteral("NNNN"), QStringLiteral("the second row's key pegs read %1")
                                                           .arg(FicheEn(fin, 1)));
     for (int c = 0; c < 4; ++c)
@@ -1172,8 +1252,7 @@ void TestBoutEnBout::partieAuClavier()
     // After the end a digit places nothing, and the arrows change no level.
     for (const char *touche : {"1", "Down", "Down"})
         Touche(QString::fromLatin1(touche));
-    QTest::qWait(400);
-    EXIGER(Ecran() == fin, QStringLiteral("a key changed the board after the win"));
+    EXIGER(Inchange(fin, 400), QStringLiteral("a key changed the board after the win"));
     // Ctrl+N: a new game, and Enter submits its first row at once.
     Touche(QStringLiteral("ctrl+n"));
     // The keyboard player keeps the frame, on the new game's first hole.
