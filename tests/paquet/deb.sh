@@ -84,7 +84,7 @@ fenetre=""
 trouvee() {
     fenetre=$(xdotool search --onlyvisible --name "^Chromacode - Version ${version//./\\.}\$" 2>/dev/null | head -n 1) || true
     [ -n "$fenetre" ] && return 0
-    boite=$(xdotool search --name '^Chromacode$' 2>/dev/null | head -n 1) || true
+    boite=$(xdotool search --onlyvisible --name '^Chromacode$' 2>/dev/null | head -n 1) || true
     [ -z "$boite" ] || echec "an error box came up instead of the board: $(cat "$travail/jeu.log")"
     Vivant "$jeu" || echec "the game ended before its window appeared: $(cat "$travail/jeu.log")"
     return 1
