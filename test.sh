@@ -33,7 +33,8 @@ fi
 
 wait "$asan" || { cat build-asan/construction.log; echecs+=("the build in ./build-asan"); }
 wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./build-fuzz"); }
-scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
+# Niced: they run for their 30 s whatever they get, and the suite comes first.
+nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
 fuzz=$!
 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 scripts/test-sanitizers.sh build-asan \
     || echecs+=("the suite in ./build-asan")
