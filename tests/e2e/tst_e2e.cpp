@@ -31,6 +31,8 @@ const QString MotifPlateau = QLatin1Char('^') + QString(TitrePlateau).replace(QL
 const QString MotifBoite = QStringLiteral("^Chromacode$");
 constexpr int HauteurClient = 527;
 constexpr int Frequence = 44100;
+// More than a sound takes from the game's call to the recording, under load.
+constexpr int DelaiEnregistrementMs = 300;
 
 // Places on the board window, in client coordinates (below the menu bar).
 namespace ecran {
@@ -536,6 +538,13 @@ void TestBoutEnBout::cleanup()
 {
     if (parec_p_)
         FinirEnregistrement();
+    // What was heard, beside the screenshots: 16-bit mono at 44.1 kHz.
+    if (QTest::currentTestFailed() && !fichierSon_.isEmpty() && QFileInfo::exists(fichierSon_)) {
+        QDir().mkpath(QStringLiteral(ECHECS_DIR));
+        QFile::copy(fichierSon_, QStringLiteral(ECHECS_DIR "/%1-son.raw")
+                                     .arg(QString::fromLatin1(QTest::currentTestFunction())));
+    }
+    fichierSon_.clear();
     Arreter();
 }
 
@@ -1137,14 +1146,15 @@ void TestBoutEnBout::sonsDeLaVerification()
     }
     EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, 0)) == absente; }),
            QStringLiteral("the try was not composed"));
-    // The cues of the pegs have ended: the next sound is the bell's.
-    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(); }), "the cues of the pegs go on");
+    // The cues of the pegs have ended: the next sound is the bell's. The last
+    // one may still be on its way to the recording when its peg shows.
+    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the cues of the pegs go on");
     const int validerMs = MarqueMs();
     Cliquer(ecran::Valider.center());
     EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }),
            QStringLiteral("the check did not end"));
     // The last tick came before the counter moved; it is recorded once silence follows it.
-    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(); }), "the ticks go on");
+    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the ticks go on");
     const Son son = FinirEnregistrement();
     const QImage fin = dernierEcran_;
 
