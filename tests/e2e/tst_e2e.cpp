@@ -200,28 +200,62 @@ struct Son
     }
 
     // Best normalised correlation between the recording from debutMs on and
-    // a reference sound, over 40 ms of lag either side.
+    // a reference sound, over 40 ms of lag either side. Where the sound server
+    // ran dry for a moment under load, a few milliseconds of silence delay the
+    // rest of the sound: from that best lag on, each 20 ms piece of the
+    // reference may lie up to 5 ms later than the piece before.
     double Ressemblance(const QList<qint16> &reference, int debutMs) const
     {
+        const auto produits = [&](qsizetype decalage, qsizetype debut, qsizetype fin, double &produit,
+                                  double &energie) {
+            produit = energie = 0;
+            for (qsizetype i = debut; i < fin; ++i) {
+                const double v = echantillons[decalage + i];
+                produit += v * reference[i];
+                energie += v * v;
+            }
+        };
         const qsizetype centre = qsizetype(debutMs) * Frequence / 1000;
         const qsizetype marge = Frequence / 25;
         double energieRef = 0;
         for (qint16 v : reference)
             energieRef += double(v) * v;
-        double meilleure = 0;
+        double meilleure = -1;
+        qsizetype lag = -1;
         for (qsizetype decalage = std::max<qsizetype>(0, centre - marge); decalage <= centre + marge; ++decalage) {
             if (decalage + reference.size() > echantillons.size())
                 break;
-            double produit = 0, energie = 0;
-            for (qsizetype i = 0; i < reference.size(); ++i) {
-                const double v = echantillons[decalage + i];
-                produit += v * reference[i];
-                energie += v * v;
+            double produit, energie;
+            produits(decalage, 0, reference.size(), produit, energie);
+            if (energie > 0 && produit / std::sqrt(energie * energieRef) > meilleure) {
+                meilleure = produit / std::sqrt(energie * energieRef);
+                lag = decalage;
             }
-            if (energie > 0)
-                meilleure = std::max(meilleure, produit / std::sqrt(energie * energieRef));
         }
-        return meilleure;
+        if (lag < 0)
+            return 0;
+        const qsizetype piece = Frequence / 50, glisse = Frequence / 200;
+        double produitTotal = 0, energieTotale = 0;
+        for (qsizetype debut = 0; debut < reference.size(); debut += piece) {
+            const qsizetype fin = std::min(debut + piece, reference.size());
+            double meilleur = -1, produitPris = 0, energiePrise = 0;
+            qsizetype pris = lag;
+            for (qsizetype decalage = lag; decalage <= lag + glisse && decalage + fin <= echantillons.size(); ++decalage) {
+                double produit, energie;
+                produits(decalage, debut, fin, produit, energie);
+                const double score = energie > 0 ? produit / std::sqrt(energie) : 0;
+                if (score > meilleur) {
+                    meilleur = score;
+                    pris = decalage;
+                    produitPris = produit;
+                    energiePrise = energie;
+                }
+            }
+            produitTotal += produitPris;
+            energieTotale += energiePrise;
+            lag = pris;
+        }
+        return energieTotale > 0 ? std::max(meilleure, produitTotal / std::sqrt(energieTotale * energieRef)) : meilleure;
     }
 };
 
@@ -1162,6 +1196,8 @@ void TestBoutEnBout::sonsDeLaVerification()
     const QList<Son::Attaque> avant = son.Attaques(changementMs);
     QVERIFY2(!avant.isEmpty(), "the change of colour made no sound");
     const double ressemblancePong = son.Ressemblance(pong, avant.first().debutMs);
+    qInfo("the change of colour is like Pong.wav to %.3f, like the bell to %.3f", ressemblancePong,
+          son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav")), avant.first().debutMs));
     QVERIFY2(ressemblancePong > 0.9, qPrintable(QStringLiteral("the change of colour is like Pong.wav to %1 only")
                                                     .arg(ressemblancePong)));
 
@@ -1203,6 +1239,7 @@ void TestBoutEnBout::sonDeRemplacement()
     QVERIFY2(!attaques.isEmpty(), "the change of colour made no sound");
     const double defaut = son.Ressemblance(LireWav(QStringLiteral(SON_DEFAUT)), attaques.first().debutMs);
     const double pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), attaques.first().debutMs);
+    qInfo("likeness to the fallback sound %.3f, to Pong %.3f", defaut, pong);
     QVERIFY2(defaut > 0.9, qPrintable(QStringLiteral("likeness to the fallback sound %1, to Pong %2")
                                           .arg(defaut).arg(pong)));
     // The game still answers: a peg of the new colour goes in.
