@@ -47,12 +47,24 @@ centree() { # WINDOW NAME FRAMED
     echo "$2: $vu"
 }
 
+# For a failure's message: the game's windows as X has them, and what openbox
+# and each thread of the game were waiting on.
+etat() {
+    local w t
+    for w in $(xdotool search --name Chromacode 2>/dev/null); do
+        echo "window $w: $(xwininfo -id "$w" | grep 'Map State'), parent $(xwininfo -children -id "$w" | grep Parent)"
+    done
+    [ -z "${wm:-}" ] || echo "openbox alive: $(Vivant "$wm" && echo yes || echo no), waiting in $(cat /proc/"$wm"/wchan 2>/dev/null)"
+    for t in /proc/"$partie"/task/*; do echo "game thread $(cat "$t/comm" 2>/dev/null): $(cat "$t/wchan" 2>/dev/null)"; done
+}
+
 essai() { # FRAMED
     env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$jeu" >"$travail/jeu.log" 2>&1 &
     partie=$!
     Garder "$partie"
     local plateau infos
-    plateau=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') || echec "no board window: $(cat "$travail/jeu.log")"
+    plateau=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') \
+        || echec "no board window: $(cat "$travail/jeu.log"); $(etat)"
     centree "$plateau" "board window" "$1"
     Plateau "$plateau"
     Touche F1
@@ -67,7 +79,8 @@ echo "without a window manager:"
 essai non
 
 openbox >"$travail/openbox.log" 2>&1 &
-Garder $!
+wm=$!
+Garder "$wm"
 Attendre 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
     || echec "openbox did not start: $(cat "$travail/openbox.log")"
 echo "under openbox:"
