@@ -161,8 +161,9 @@ Plateau() {
 
 # How a click, a key and a picture (PPM) reach the window: X11 by default; a script
 # on another display server redefines these three.
-_clic() { xdotool mousemove --window "$fenetre" "$1" "$2" click "$3"; }
-_touche() { xdotool windowfocus --sync "$fenetre" && xdotool key "$@"; }
+# (xdotool's --sync waits for ever for a focus that cannot come.)
+_clic() { timeout 30 xdotool mousemove --window "$fenetre" "$1" "$2" click "$3"; }
+_touche() { timeout 30 xdotool windowfocus --sync "$fenetre" && timeout 30 xdotool key "$@"; }
 _ecran() { import -window "$fenetre" "ppm:$1"; }
 
 #   Cliquer X Y [BUTTON]
