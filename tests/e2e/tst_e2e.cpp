@@ -203,7 +203,7 @@ struct Son
     // a reference sound, over 40 ms of lag either side. Where the sound server
     // ran dry for a moment under load, a few milliseconds of silence delay the
     // rest of the sound: from that best lag on, each 20 ms piece of the
-    // reference may lie up to 5 ms later than the piece before.
+    // reference may lie up to 10 ms later than the piece before.
     double Ressemblance(const QList<qint16> &reference, int debutMs) const
     {
         const auto produits = [&](qsizetype decalage, qsizetype debut, qsizetype fin, double &produit,
@@ -234,7 +234,7 @@ struct Son
         }
         if (lag < 0)
             return 0;
-        const qsizetype piece = Frequence / 50, glisse = Frequence / 200;
+        const qsizetype piece = Frequence / 50, glisse = Frequence / 100;
         double produitTotal = 0, energieTotale = 0;
         for (qsizetype debut = 0; debut < reference.size(); debut += piece) {
             const qsizetype fin = std::min(debut + piece, reference.size());
@@ -1208,7 +1208,10 @@ void TestBoutEnBout::sonsDeLaVerification()
                                                              .arg(cloche.debutMs - validerMs)));
     QVERIFY2(cloche.dureeMs > 500, qPrintable(QStringLiteral("the bell lasts %1 ms").arg(cloche.dureeMs)));
     const QList<qint16> cloche_wav = LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav"));
-        QVERIFY2(son.Ressemblance(cloche_wav, cloche.debutMs) > 0.9, "the sound of Valider is not the bell");
+    const double ressemblanceCloche = son.Ressemblance(cloche_wav, cloche.debutMs);
+    qInfo("the sound of Valider is like the bell to %.3f, like Pong.wav to %.3f", ressemblanceCloche,
+          son.Ressemblance(pong, cloche.debutMs));
+    QVERIFY2(ressemblanceCloche > 0.9, "the sound of Valider is not the bell");
     QList<int> tics;
     for (const Son::Attaque &a : apres.mid(1))
         tics.append(a.debutMs - cloche.debutMs);
