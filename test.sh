@@ -10,12 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 coeurs=$(nproc)
+# Tests that play on a display mostly wait for the game: a few more than the cores.
+essais=$(( coeurs < 6 ? 6 : coeurs ))
 
-# The other two builds take the cores the first leaves idle.
+# The other two builds take the cores the first leaves idle (at most as many
+# compilers in all as the memory of a small machine bears).
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
 [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-nice -n 10 cmake --build build-asan -j $(( (coeurs + 1) / 2 )) >build-asan/construction.log 2>&1 &
+nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
 asan=$!
 ASAN_OPTIONS=detect_leaks=0 nice -n 10 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
     >build-fuzz/construction.log 2>&1 &
@@ -25,7 +28,7 @@ trap 'kill "$asan" "$fuzz" 2>/dev/null || true' EXIT
 echecs=()
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja
 if cmake --build build; then
-    (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$coeurs") \
+    (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais") \
         || echecs+=("the suite in ./build")
 else
     echecs+=("the build in ./build")
@@ -36,7 +39,7 @@ wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./buil
 # Niced: they run for their 30 s whatever they get, and the suite comes first.
 nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
 fuzz=$!
-env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 scripts/test-sanitizers.sh build-asan \
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais" scripts/test-sanitizers.sh build-asan \
     || echecs+=("the suite in ./build-asan")
 wait "$fuzz" || echecs+=("the fuzz targets")
 cat build-fuzz/fuzz.log
