@@ -164,7 +164,7 @@ Plateau() {
 # (xdotool's --sync waits for ever for a focus that cannot come.)
 _clic() { timeout 30 xdotool mousemove --window "$fenetre" "$1" "$2" click "$3"; }
 _touche() { timeout 30 xdotool windowfocus --sync "$fenetre" && timeout 30 xdotool key "$@"; }
-_ecran() { import -window "$fenetre" "ppm:$1"; }
+_ecran() { timeout 30 import -window "$fenetre" "ppm:$1"; }
 
 #   Cliquer X Y [BUTTON]
 # clicks at X Y of the client area, in pixels at factor 1.

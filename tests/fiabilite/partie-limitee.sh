@@ -51,7 +51,7 @@ SuivreDescripteurs() {
 
 # Whether the game is a client of the sound server now.
 ecouter() {
-    if [ -n "${PULSE_SERVER:-}" ] && [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
+    if [ -n "${PULSE_SERVER:-}" ] && [[ "$(timeout 10 pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
         son=oui
     fi
 }
@@ -126,7 +126,11 @@ PartieLimitee() {
     [ -s "$t/code" ] && code=$(cat "$t/code")
     duree=$((SECONDS - debut))
     touch "$t/fin"
-    if [ "$issue" = figee ]; then kill -9 "$jeu" 2>/dev/null || true; fi
+    # A game that froze, or whose start was too slow to be seen, ends here.
+    if [ "$issue" = figee ] || Vivant "$lanceurPid"; then
+        jeu=$(cat "$t/pid" 2>/dev/null) || true
+        [ -z "$jeu" ] || kill -9 "$jeu" 2>/dev/null || true
+    fi
     wait "$suivi" 2>/dev/null || true
     wait "$lanceurPid" 2>/dev/null || true
     [ -s "$t/pic" ] && pic=$(cat "$t/pic")
