@@ -81,7 +81,12 @@ essai non
 openbox >"$travail/openbox.log" 2>&1 &
 wm=$!
 Garder "$wm"
+# Openbox sets its properties before its event loop runs: it is ready once it
+# has answered a request, here for two desktops.
 Attendre 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
     || echec "openbox did not start: $(cat "$travail/openbox.log")"
+xdotool set_num_desktops 2
+Attendre 30 eval "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2$'" \
+    || echec "openbox does not answer: $(cat "$travail/openbox.log")"
 echo "under openbox:"
 essai oui
