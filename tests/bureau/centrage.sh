@@ -81,12 +81,12 @@ essai non
 openbox >"$travail/openbox.log" 2>&1 &
 wm=$!
 Garder "$wm"
-# Openbox sets its properties before its event loop runs: it is ready once it
-# has answered a request, here for two desktops.
+# Openbox sets its properties before it handles requests, and what comes in
+# between is lost: it is ready once it has answered one, here for two desktops
+# (asked again until then).
 Attendre 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
     || echec "openbox did not start: $(cat "$travail/openbox.log")"
-xdotool set_num_desktops 2
-Attendre 30 eval "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2$'" \
-    || echec "openbox does not answer: $(cat "$travail/openbox.log")"
+deux_bureaux() { xdotool set_num_desktops 2; xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2$'; }
+PAS=0.2 Attendre 30 deux_bureaux || echec "openbox does not answer: $(cat "$travail/openbox.log")"
 echo "under openbox:"
 essai oui
