@@ -1,16 +1,54 @@
 #!/usr/bin/env bash
 # Installs what the game and its tests need (Debian packages, only those
-# missing), builds incrementally in ./build and runs every test; then builds
-# again with AddressSanitizer and UndefinedBehaviorSanitizer in ./build-asan
-# and runs the suite there too; last runs each fuzz target for 30 s in ./build-fuzz.
+# missing), builds incrementally in ./build and runs every test there with no
+# locale set; meanwhile builds again with AddressSanitizer and
+# UndefinedBehaviorSanitizer in ./build-asan and the fuzz targets in
+# ./build-fuzz; then runs the suite in ./build-asan under C.UTF-8 while each
+# fuzz target runs for 30 s. Every step runs even after a failure; the
+# status is 1 when any failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
+coeurs=$(nproc)
+# Tests that play on a display mostly wait for the game: a few more than the cores.
+essais=$(( coeurs < 6 ? 6 : coeurs ))
+
+# The other two builds take the cores the first leaves idle (at most as many
+# compilers in all as the memory of a small machine bears).
+[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
+[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
+asan=$!
+ASAN_OPTIONS=detect_leaks=0 nice -n 10 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
+    >build-fuzz/construction.log 2>&1 &
+fuzz=$!
+trap 'kill "$asan" "$fuzz" 2>/dev/null || true' EXIT
+
+echecs=()
 # A tree that ./run.sh made for playing leaves the tests out: turn them on.
 if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 fi
-cmake --build build
-(cd build && ctest --output-on-failure --timeout 900 -j4)
-scripts/test-sanitizers.sh build-asan
-scripts/fuzz.sh build-fuzz 30
+if cmake --build build; then
+    (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais") \
+        || echecs+=("the suite in ./build")
+else
+    echecs+=("the build in ./build")
+fi
+
+wait "$asan" || { cat build-asan/construction.log; echecs+=("the build in ./build-asan"); }
+wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./build-fuzz"); }
+# Niced: they run for their 30 s whatever they get, and the suite comes first.
+nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
+fuzz=$!
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais" scripts/test-sanitizers.sh build-asan \
+    || echecs+=("the suite in ./build-asan")
+wait "$fuzz" || echecs+=("the fuzz targets")
+cat build-fuzz/fuzz.log
+
+if [ ${#echecs[@]} -gt 0 ]; then
+    printf 'FAILED: %s\n' "${echecs[@]}" >&2
+    exit 1
+fi
+echo "all green: both suites and the fuzz targets"

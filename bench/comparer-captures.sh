@@ -20,13 +20,9 @@ for build in "$a" "$b"; do
     cmake --build "$build" --target capture-fenetres Chromacode >/dev/null
 done
 
-xvfb=
-jeu=
-nettoyer() {
-    [ -n "$jeu" ] && kill "$jeu" 2>/dev/null && wait "$jeu" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
-}
-trap nettoyer EXIT
+# shellcheck source=../scripts/essais.sh
+. "$racine/scripts/essais.sh"
+Travail
 
 # Offscreen grabs.
 for f in 1 2; do
@@ -38,42 +34,36 @@ for f in 1 2; do
 done
 
 # The real program on a private X server with no window manager.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$sortie/ecran" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$sortie/ecran" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$sortie/ecran") QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+XvfbPrive "$travail" || { echo "Xvfb did not start" >&2; exit 1; }
+export QT_QPA_PLATFORM=xcb
 mkdir -p "$sortie/run" && chmod 700 "$sortie/run"
 export XDG_RUNTIME_DIR=$sortie/run SDL_AUDIODRIVER=dummy
-barre=18   # the menu bar above the client area
+
+# Screenshots of the whole screen once it has settled, the pointer out of the way.
+ecran() { # FILE
+    xdotool mousemove --window "$plateau" 0 0
+    fenetre=root CaptureStable "$1"
+}
 
 jouer() { # build side
-    local build=$1 dossier=$2 fenetre
+    local build=$1 dossier=$2 c infos
     mkdir -p "$dossier"
     TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 03:25:45.6785' "$build/jeu/Chromacode" \
         >/dev/null 2>&1 &
     jeu=$!
-    fenetre=$(xdotool search --sync --onlyvisible --name '^Chromacode - Version')
-    sleep 0.5
-    import -window root "$dossier/xvfb-depart.png"
-    for c in 0 1 2 3; do
-        xdotool mousemove --window "$fenetre" $((282 + 15)) $((barre + 354 + 28 * (c + 1) + 14)) click 1
-        xdotool mousemove --window "$fenetre" $((4 + 98 + 33 * c + 16)) $((barre + 80 + 369 + 20)) click 1
-    done
-    xdotool mousemove --window "$fenetre" 0 0
-    sleep 0.3
-    import -window root "$dossier/xvfb-pions.png"
-    xdotool mousemove --window "$fenetre" $((317 + 32)) $((barre + 496 + 12)) click 1
-    xdotool mousemove --window "$fenetre" 0 0
-    sleep 3
-    import -window root "$dossier/xvfb-fiches.png"
-    xdotool key F1
-    xdotool search --sync --onlyvisible --name '^Chromacode - Version' >/dev/null
-    sleep 0.5
-    import -window root "$dossier/xvfb-regles.png"
-    xdotool key ctrl+q
-    wait "$jeu" || true
-    jeu=
+    Garder "$jeu"
+    plateau=$(AttendreFenetre -p "$jeu" '^Chromacode - Version') || { echo "no board window" >&2; exit 1; }
+    Plateau "$plateau"
+    ecran "$dossier/xvfb-depart.png"
+    for c in 0 1 2 3; do Couleur $((c + 1)); Pion "$c" 0; done
+    ecran "$dossier/xvfb-pions.png"
+    Valider
+    ecran "$dossier/xvfb-fiches.png"
+    Touche F1
+    infos=$(AttendreFenetre '^Chromacode - Version' "$plateau") || { echo "F1 opened no window" >&2; exit 1; }
+    ecran "$dossier/xvfb-regles.png"
+    Touche ctrl+q
+    AttendreFin "$jeu" || true
 }
 jouer "$a" "$sortie/a"
 jouer "$b" "$sortie/b"

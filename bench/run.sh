@@ -46,25 +46,16 @@ for outil in "$attente" "$nue" "$jeu" "$mesures" ${avant:+"$avant"}; do
     [ -x "$outil" ] || { echo "bench: $outil is missing" >&2; exit 1; }
 done
 
-tmp=$(mktemp -d /tmp/chromacode-bench.XXXXXX)
-xvfb=
-pulse=
-nettoyer() {
-    [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap nettoyer EXIT
+# shellcheck source=../scripts/essais.sh
+. "$racine/scripts/essais.sh"
+Travail
+tmp=$travail
 trap 'exit 130' INT TERM
 
 # A private X server on a free display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/ecran" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/ecran" ] && break; sleep 0.05; done
-[ -s "$tmp/ecran" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$tmp/ecran")
+XvfbPrive "$tmp" || { echo "bench: Xvfb did not start" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
+unset SESSION_MANAGER
 
 # No sound server unless the private one below: no server found, none spawned.
 mkdir -p "$tmp/run" "$tmp/home"
@@ -85,7 +76,6 @@ if [ -n "$avant" ]; then
 fi
 
 if [ "$son" = auto ] && command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
-    . "$racine/scripts/pulse-prive.sh"
     if PulsePrive "$tmp"; then
         # Only the runs that ask for it reach the server.
         serveur=$PULSE_SERVER

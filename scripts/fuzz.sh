@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in a build folder of their own and runs
-# each for a bounded time over its seed corpus and the cases found so far
+# each for a bounded time, all at once, over its seed corpus and the cases found so far
 # (tests/fuzz/<target>/), then prints executions per second and in total.
 # A crash, a hang or a memory blow-up stops it with the input that caused it:
 # add that file to tests/fuzz/<target>/ once the fault is mended.
@@ -32,17 +32,24 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 echo
 printf '%-10s %8s %12s %10s %s\n' target seconds executions "exec/s" outcome
-echec=0
+# The targets run side by side, each for the whole time.
+declare -A pids
 for cible in "${cibles[@]}"; do
     travail="$dossier/fuzz/travail/$cible"
     trouves="$racine/tests/fuzz/$cible"
     rm -rf "$travail"
     mkdir -p "$travail/corpus" "$travail/trouvailles" "$trouves"
     # The seeds and the cases found earlier are read; new inputs go to the work corpus.
-    code=0
     "$dossier/fuzz/fuzz_$cible" -max_total_time="$secondes" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -timeout=10 -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$travail/trouvailles/" \
-        "$travail/corpus" "$dossier/fuzz/semences/$cible" "$trouves" >"$travail/journal" 2>&1 || code=$?
+        "$travail/corpus" "$dossier/fuzz/semences/$cible" "$trouves" >"$travail/journal" 2>&1 &
+    pids[$cible]=$!
+done
+echec=0
+for cible in "${cibles[@]}"; do
+    travail="$dossier/fuzz/travail/$cible"
+    code=0
+    wait "${pids[$cible]}" || code=$?
     executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$travail/journal")
     vitesse=$(awk '/stat::average_exec_per_sec/ {print $2}' "$travail/journal")
     if [ "$code" -eq 0 ]; then

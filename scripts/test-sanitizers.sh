@@ -3,10 +3,11 @@
 # runs the test suite there. Tests that run the program under valgrind cannot
 # run on a sanitized build and are left out.
 #   scripts/test-sanitizers.sh [build folder]    (default: build-asan)
+# CHROMACODE_ESSAIS: how many tests at once (default: the number of cores).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 dossier=${1:-$racine/build-asan}
-jobs=$(nproc)
+jobs=${CHROMACODE_ESSAIS:-$(nproc)}
 
 cmake -S "$racine" -B "$dossier" -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
 cmake --build "$dossier"

@@ -107,9 +107,11 @@ def pomper(delai=0.05):
     """Handles the accessibility events waiting, for up to delai seconds."""
     contexte = GLib.MainContext.default()
     fin = time.monotonic() + delai
-    while time.monotonic() < fin:
+    while True:
         while contexte.pending():
             contexte.iteration(False)
+        if time.monotonic() >= fin:
+            return
         time.sleep(0.01)
 
 
@@ -183,7 +185,7 @@ def touches(*noms):
     xdotool("windowfocus", "--sync", fenetre)
     for nom in noms:
         xdotool("key", nom)
-        pomper(0.15)
+        pomper(0)
 
 
 def noter(evenement):

@@ -9,24 +9,15 @@
 set -euo pipefail
 jeu=$1
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in Xvfb xdotool xprop xwininfo openbox; do
-    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
-done
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+echec() { Echec "$@"; }
+Outils Xvfb xdotool xprop xwininfo openbox
+Travail
+SansBus
 
 # Screen factor and a screen that holds the board at that factor.
 facteurs=("1 1280x1024" "1.25 1920x1080" "1.5 1920x1080" "1.75 1920x1200" "2 2560x1440" "3 3840x2160")
-
-travail=$(mktemp -d)
-xvfb="" wm="" partie=""
-nettoyer() {
-    for p in "$partie" "$wm" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
 
 # The frame of window W as "left top width height", and its extents "l r t b".
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'; }
@@ -44,58 +35,56 @@ bureau() {
     echo "${zone:-0 0 $(xwininfo -root | awk '/^  Width/{w=$NF} /^  Height/{h=$NF} END{print w, h}')}"
 }
 
+
 # Waits until window W's frame is centred within a pixel, the rounding of a
 # fractional factor; fails with what it last saw.
 centree() { # WINDOW NAME FRAMED FACTOR
     local vu="" bx by bw bh x y w h ax ay
     read -r bx by bw bh < <(bureau)
-    for _ in $(seq 100); do
-        if [ "$3" = oui ] && [ -z "$(extents "$1")" ]; then sleep 0.1; continue; fi
+    place() {
+        [ "$3" = oui ] && [ -z "$(extents "$1")" ] && return 1
         read -r x y w h < <(cadre "$1" "$3")
         ax=$((bx + (bw - w > 0 ? (bw - w) / 2 : 0))) ay=$((by + (bh - h > 0 ? (bh - h) / 2 : 0)))
         vu="frame $w x $h at $x $y, centred $ax $ay, off by $((x - ax)) $((y - ay))"
-        if [ $((x - ax)) -ge -1 ] && [ $((x - ax)) -le 1 ] && [ $((y - ay)) -ge -1 ] && [ $((y - ay)) -le 1 ]; then
-            echo "  x$4 on ${bw}x$bh, $2: $vu"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echec "x$4, $2 is not centred: $vu"
+        [ $((x - ax)) -ge -1 ] && [ $((x - ax)) -le 1 ] && [ $((y - ay)) -ge -1 ] && [ $((y - ay)) -le 1 ]
+    }
+    Attendre 30 place "$@" || echec "x$4, $2 is not centred: $vu"
+    echo "  x$4 on ${bw}x$bh, $2: $vu"
 }
 
-attendre_fenetre() { # PATTERN [EXCLUDED]
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
+# For a failure's message: the game's windows as X has them, and what openbox
+# and each thread of the game were waiting on.
+etat() {
+    local w t
+    for w in $(xdotool search --name Chromacode 2>/dev/null); do
+        echo "window $w: $(xwininfo -id "$w" | grep 'Map State'), parent $(xwininfo -children -id "$w" | grep Parent)"
     done
-    return 1
+    [ -z "${wm:-}" ] || echo "openbox alive: $(Vivant "$wm" && echo yes || echo no), waiting in $(cat /proc/"$wm"/wchan 2>/dev/null)"
+    for t in /proc/"$partie"/task/*; do echo "game thread $(cat "$t/comm" 2>/dev/null): $(cat "$t/wchan" 2>/dev/null)"; done
 }
 
 essai() { # FRAMED FACTOR
     env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$2" \
         "$jeu" >"$travail/jeu.log" 2>&1 &
     partie=$!
-    local plateau infos code=0
-    plateau=$(attendre_fenetre '^Chromacode - Version 1\.7$') || echec "no board window: $(cat "$travail/jeu.log")"
+    Garder "$partie"
+    local plateau infos
+    plateau=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') \
+        || echec "no board window: $(cat "$travail/jeu.log"); $(etat)"
     centree "$plateau" "board window" "$1" "$2"
-    xdotool windowfocus --sync "$plateau"
-    xdotool key F1
-    infos=$(attendre_fenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
+    Plateau "$plateau"
+    Touche F1
+    infos=$(AttendreFenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
     centree "$infos" "information window" "$1" "$2"
-    xdotool windowfocus --sync "$plateau"
-    xdotool key ctrl+q
-    for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
-    wait "$partie" || code=$?
-    partie=""
+    Touche ctrl+q
+    AttendreFin "$partie" || echec "the game did not end after Ctrl+Q"
     [ "$code" -eq 0 ] || echec "the game ended with exit code $code: $(cat "$travail/jeu.log")"
 }
 
 echo "without a window manager:"
 XvfbPrive "$travail" || echec "no X server"
 essai non 1
-kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=""
+Finir "$xvfb"
 
 echo "under openbox:"
 for ligne in "${facteurs[@]}"; do
@@ -105,8 +94,14 @@ for ligne in "${facteurs[@]}"; do
     XvfbPrive "$travail/x$facteur" "$ecran" || echec "no X server of $ecran"
     openbox >"$travail/openbox.log" 2>&1 &
     wm=$!
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || echec "openbox did not start: $(cat "$travail/openbox.log")"
+    Garder "$wm"
+    # Openbox sets its properties before it handles requests, and what comes in
+    # between is lost: it is ready once it has answered one, here for two desktops
+    # (asked again until then).
+    Attendre 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
+        || echec "openbox did not start: $(cat "$travail/openbox.log")"
+    deux_bureaux() { xdotool set_num_desktops 2; xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2$'; }
+    PAS=0.2 Attendre 30 deux_bureaux || echec "openbox does not answer: $(cat "$travail/openbox.log")"
     essai oui "$facteur"
-    kill "$wm" "$xvfb"; wait "$wm" "$xvfb" 2>/dev/null || true; wm="" xvfb=""
+    Finir "$wm" "$xvfb"
 done

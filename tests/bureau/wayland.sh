@@ -11,11 +11,11 @@ set -euo pipefail
 jeu=$1 pointeur=$2 captures=$3 id=$4
 version=${CHROMACODE_VERSION:?the project version, set by ctest}
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+echec() { Echec "$@"; }
 [ -x "$pointeur" ] || echec "no virtual-pointer client: $pointeur"
-for outil in sway swaymsg grim wtype jq compare Xvfb xdotool import; do
-    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
-done
+Outils sway swaymsg grim wtype jq compare convert identify Xvfb xdotool import
 [ -n "$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so 2>/dev/null)" ] \
     || echec "Qt's Wayland platform is missing (qt6-wayland)"
 faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || true
@@ -29,19 +29,14 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 en_tant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; else "$@"; fi; }
 
-travail=$(mktemp -d)
-sway="" partie=""
+Travail
 # runuser does not pass a SIGTERM on: its child is ended by its own id first.
 arreter() { # PID
     pkill -TERM -P "$1" 2>/dev/null || true
-    kill "$1" 2>/dev/null || true
+    Finir "$1"
 }
-nettoyer() {
-    for p in "$partie" "$sway"; do [ -z "$p" ] || arreter "$p"; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
+sway="" partie=""
+trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || arreter "$p"; done; Nettoyer' EXIT
 
 # The game as installed, and the pointer client, in a folder of the user's:
 # the build tree may lie where that user cannot go.
@@ -54,8 +49,10 @@ chmod 755 "$travail"
 chmod 700 "$travail/run"
 chown -R "$utilisateur" "$travail/jeu" "$travail/wayland" "$travail/run" "$travail/maison"
 
-# The X11 pictures, from the same moves at factor 1.
-FACTEURS=1 "$captures" "$travail/jeu/Chromacode" "$travail/x11" >/dev/null || echec "no X11 pictures"
+# The X11 pictures, from the same moves at factor 1, taken meanwhile.
+FACTEURS=1 "$captures" "$travail/jeu/Chromacode" "$travail/x11" >"$travail/x11.log" 2>&1 &
+x11=$!
+Garder "$x11"
 
 export XDG_RUNTIME_DIR=$travail/run
 cat >"$travail/sway.conf" <<FIN
@@ -68,12 +65,11 @@ en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKEN
     WLR_RENDERER=pixman sway -c "$travail/sway.conf" >"$travail/sway.log" 2>&1 &
 sway=$!
 prise=""
-for _ in $(seq 100); do
+pret() {
     prise=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
-    [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ -n "$prise" ] || echec "sway did not start: $(cat "$travail/sway.log")"
+    [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1
+}
+Attendre 30 pret || echec "sway did not start: $(cat "$travail/sway.log")"
 export WAYLAND_DISPLAY=$prise SWAYSOCK
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
 wl() { en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"; }
@@ -94,14 +90,14 @@ fenetres() {
         | "\(.app_id)\t\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)\t\(.name)"'
 }
 attendre() { # COUNT
-    local liste
-    for _ in $(seq 200); do
+    local liste fin=$((SECONDS + 30))
+    while :; do
         liste=$(fenetres)
         [ "$(grep -c . <<<"$liste")" -ge "$1" ] && { echo "$liste"; return 0; }
-        kill -0 "$partie" 2>/dev/null || echec "the game ended: $(cat "$travail/jeu.log")"
-        sleep 0.1
+        Vivant "$partie" || echec "the game ended: $(cat "$travail/jeu.log")"
+        [ "$SECONDS" -lt "$fin" ] || echec "fewer than $1 windows after 30 s: $(fenetres) $(cat "$travail/jeu.log")"
+        sleep 0.05
     done
-    echec "fewer than $1 windows after 20 s: $(fenetres) $(cat "$travail/jeu.log")"
 }
 
 liste=$(attendre 1)
@@ -111,32 +107,34 @@ IFS=$'\t' read -r appli zone nom <<<"$liste"
 [ "$nom" = "Chromacode - Version $version" ] || echec "title \"$nom\""
 read -r px py pl ph <<<"$zone"
 [ "$pl $ph" = "388 545" ] || echec "board window is $pl x $ph, not 388 x 545"
-menu=$((ph - 527))
-sleep 1
-
-cliquer() { wl "$pointeur" 1280 1024 $((px + $1)) $((py + menu + $2)) 1; sleep 0.2; }
-couleur() { cliquer 297 $((369 + 28 * $1)); }
-pion() { cliquer $((121 + 33 * $1)) $((470 - 40 * $2)); }
-rangee() { local r=$1 c=0; shift; for i in "$@"; do couleur "$i"; pion $c "$r"; c=$((c + 1)); done; }
-valider() { cliquer 349 508; sleep 4; }
-# The picture of WINDOW_AREA compared with the X11 one; the number of pixels that differ.
+# Clicks through the virtual pointer, pictures by grim, in the window's area.
+fenetre=wayland facteur=1 menu=$((ph - HauteurClient))
+_clic() { wl "$pointeur" 1280 1024 $((px + $1)) $((py + $2)) "$3"; }
+_ecran() { wl grim -t ppm -g "$px,$py ${pl}x$ph" - >"$1"; }
+# The picture of WINDOW_AREA compared with the X11 one: equal within 30 s, or
+# the number of pixels that still differ.
 comparer() { # "x y w h" NAME
-    local x y w h ecart
+    local x y w h ecart=""
     read -r x y w h <<<"$1"
-    sleep 0.5
-    wl grim -g "$x,$y ${w}x$h" "$travail/wayland/$2.png"
-    ecart=$(compare -metric AE "$travail/wayland/$2.png" "$travail/x11/$2.png" null: 2>&1) || true
-    echo "$2: ${w} x ${h}, $ecart pixels differ from X11"
-    [ "$ecart" = 0 ] || { cp "$travail/wayland/$2.png" "$travail/x11/$2.png" "${ECHECS:-/tmp}/" 2>/dev/null || true
-                          echec "$2 differs from X11 in $ecart pixels"; }
+    egal() {
+        wl grim -g "$x,$y ${w}x$h" - >"$travail/wayland/$2.png"
+        ecart=$(compare -metric AE "$travail/wayland/$2.png" "$travail/x11/$2.png" null: 2>&1) || true
+        [ "$ecart" = 0 ]
+    }
+    if ! Attendre 30 egal "$@"; then
+        cp "$travail/wayland/$2.png" "$travail/x11/$2.png" "${ECHECS:-/tmp}/" 2>/dev/null || true
+        echec "$2 differs from X11 in $ecart pixels"
+    fi
+    echo "$2: ${w} x ${h}, the same as on X11"
 }
 
-rangee 0 0 1 2 3; valider
-rangee 1 3 2 4 0; valider
-rangee 2 3 2
-cliquer 330 300
+Rangee 0 0 1 2 3; Valider
+Rangee 1 3 2 4 0; Valider
+Rangee 2 3 2
+Cliquer 330 300
+wait "$x11" || echec "no X11 pictures: $(cat "$travail/x11.log")"
 comparer "$zone" partie
-rangee 2 3 2 0 5; valider
+Couleur 0; Pion 2 2; Couleur 5; Pion 3 2; Valider
 comparer "$zone" gagnee
 
 # A new virtual keyboard's keymap reaches the game first.
@@ -150,9 +148,7 @@ IFS=$'\t' read -r appli zone_infos nom <<<"$infos"
 comparer "$zone_infos" regles
 
 wl wtype -s 300 -M ctrl -k q -m ctrl
-for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
-code=0
-wait "$partie" || code=$?
+AttendreFin "$partie" || echec "the game did not end after Ctrl+Q"
 partie=""
 [ "$code" -eq 0 ] || echec "the game ended with exit code $code: $(cat "$travail/jeu.log")"
 echo "Ctrl+Q: exit code 0"

@@ -31,6 +31,8 @@ const QString MotifPlateau = QLatin1Char('^') + QString(TitrePlateau).replace(QL
 const QString MotifBoite = QStringLiteral("^Chromacode$");
 constexpr int HauteurClient = 527;
 constexpr int Frequence = 44100;
+// More than a sound takes from the game's call to the recording, under load.
+constexpr int DelaiEnregistrementMs = 300;
 
 // Places on the board window, in client coordinates (below the menu bar).
 namespace ecran {
@@ -187,29 +189,74 @@ struct Son
         return attaques;
     }
 
+    // Whether the last dureeMs of the recording are near silence: what was
+    // heard before has ended, and reached the recording whole.
+    bool Calme(int dureeMs = 100) const
+    {
+        const QList<double> e = Enveloppe();
+        const qsizetype n = dureeMs / 10;
+        if (e.size() < n)
+            return false;
+        return std::all_of(e.end() - n, e.end(), [](double v) { return v < 200; });
+    }
+
     // Best normalised correlation between the recording from debutMs on and
-    // a reference sound, over 40 ms of lag either side.
+    // a reference sound, over 40 ms of lag either side. Where the sound server
+    // ran dry for a moment under load, a few milliseconds of silence delay the
+    // rest of the sound: from that best lag on, each 20 ms piece of the
+    // reference may lie up to 10 ms later than the piece before.
     double Ressemblance(const QList<qint16> &reference, int debutMs) const
     {
+        const auto produits = [&](qsizetype decalage, qsizetype debut, qsizetype fin, double &produit,
+                                  double &energie) {
+            produit = energie = 0;
+            for (qsizetype i = debut; i < fin; ++i) {
+                const double v = echantillons[decalage + i];
+                produit += v * reference[i];
+                energie += v * v;
+            }
+        };
         const qsizetype centre = qsizetype(debutMs) * Frequence / 1000;
         const qsizetype marge = Frequence / 25;
         double energieRef = 0;
         for (qint16 v : reference)
             energieRef += double(v) * v;
-        double meilleure = 0;
+        double meilleure = -1;
+        qsizetype lag = -1;
         for (qsizetype decalage = std::max<qsizetype>(0, centre - marge); decalage <= centre + marge; ++decalage) {
             if (decalage + reference.size() > echantillons.size())
                 break;
-            double produit = 0, energie = 0;
-            for (qsizetype i = 0; i < reference.size(); ++i) {
-                const double v = echantillons[decalage + i];
-                produit += v * reference[i];
-                energie += v * v;
+            double produit, energie;
+            produits(decalage, 0, reference.size(), produit, energie);
+            if (energie > 0 && produit / std::sqrt(energie * energieRef) > meilleure) {
+                meilleure = produit / std::sqrt(energie * energieRef);
+                lag = decalage;
             }
-            if (energie > 0)
-                meilleure = std::max(meilleure, produit / std::sqrt(energie * energieRef));
         }
-        return meilleure;
+        if (lag < 0)
+            return 0;
+        const qsizetype piece = Frequence / 50, glisse = Frequence / 100;
+        double produitTotal = 0, energieTotale = 0;
+        for (qsizetype debut = 0; debut < reference.size(); debut += piece) {
+            const qsizetype fin = std::min(debut + piece, reference.size());
+            double meilleur = -1, produitPris = 0, energiePrise = 0;
+            qsizetype pris = lag;
+            for (qsizetype decalage = lag; decalage <= lag + glisse && decalage + fin <= echantillons.size(); ++decalage) {
+                double produit, energie;
+                produits(decalage, debut, fin, produit, energie);
+                const double score = energie > 0 ? produit / std::sqrt(energie) : 0;
+                if (score > meilleur) {
+                    meilleur = score;
+                    pris = decalage;
+                    produitPris = produit;
+                    energiePrise = energie;
+                }
+            }
+            produitTotal += produitPris;
+            energieTotale += energiePrise;
+            lag = pris;
+        }
+        return energieTotale > 0 ? std::max(meilleure, produitTotal / std::sqrt(energieTotale * energieRef)) : meilleure;
     }
 };
 
@@ -252,6 +299,7 @@ struct Options
     QStringList sonsRetires;
     bool horlogeFigee = false;        // UTC time of day 03:25:45.678: "Novice" code 3205
     bool parLienSymbolique = false;   // started through a symlink from another folder
+    bool enregistrer = false;         // the sound server's output recorded from before the start
 };
 
 } // namespace
@@ -300,8 +348,11 @@ private:
     void Cliquer(const QPoint &client, int bouton = 1);
     void Survoler(const QPoint &client);
     void Touche(const QString &touche, const QString &fenetre = {});
-    bool AttendreEcran(const std::function<bool(const QImage &)> &condition, int delaiMs = 6000);
+    bool AttendreEcran(const std::function<bool(const QImage &)> &condition, int delaiMs = 10000);
+    bool Inchange(const QImage &image, int dureeMs);
     QImage EcranStable();
+    QImage CaptureStable(const QString &fenetre);
+    bool BoutonsInactifs(const QImage &image) const;
     bool AttendreFin(int delaiMs);
 
     // What the screen shows.
@@ -313,6 +364,8 @@ private:
     // Sound.
     void DebuterEnregistrement();
     int MarqueMs() const;
+    Son Enregistrement() const;
+    bool AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs = 10000);
     Son FinirEnregistrement();
 
     QString xdotool_, parec_, pactl_, tesseract_, libfaketime_;
@@ -520,6 +573,13 @@ void TestBoutEnBout::cleanup()
 {
     if (parec_p_)
         FinirEnregistrement();
+    // What was heard, beside the screenshots: 16-bit mono at 44.1 kHz.
+    if (QTest::currentTestFailed() && !fichierSon_.isEmpty() && QFileInfo::exists(fichierSon_)) {
+        QDir().mkpath(QStringLiteral(ECHECS_DIR));
+        QFile::copy(fichierSon_, QStringLiteral(ECHECS_DIR "/%1-son.raw")
+                                     .arg(QString::fromLatin1(QTest::currentTestFunction())));
+    }
+    fichierSon_.clear();
     Arreter();
 }
 
@@ -555,6 +615,11 @@ bool TestBoutEnBout::Demarrer(const Options &options)
         programme = QStringLiteral("./lien-vers-jeu");
     }
 
+    if (options.enregistrer) {
+        DebuterEnregistrement();
+        if (!parec_p_)
+            return false;
+    }
     QProcessEnvironment env = environnementJeu_;
     if (options.horlogeFigee) {
         env.insert(QStringLiteral("LD_PRELOAD"), libfaketime_);
@@ -664,6 +729,43 @@ bool TestBoutEnBout::AttendreEcran(const std::function<bool(const QImage &)> &co
     return false;
 }
 
+// Watches the board for dureeMs, for a change that must not come: false at the
+// first picture that differs from image.
+bool TestBoutEnBout::Inchange(const QImage &image, int dureeMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (Ecran() != image)
+            return false;
+        QThread::msleep(40);
+    } while (t.elapsed() < dureeMs);
+    return Ecran() == image;
+}
+
+// A window's picture once two grabs in a row are the same.
+QImage TestBoutEnBout::CaptureStable(const QString &fenetre)
+{
+    QElapsedTimer t;
+    t.start();
+    QImage avant = Capture(fenetre);
+    while (t.elapsed() < 10000) {
+        QThread::msleep(40);
+        const QImage image = Capture(fenetre);
+        if (!image.isNull() && image == avant)
+            return image;
+        avant = image;
+    }
+    return avant;
+}
+
+// Both buttons show their caption in grey instead of black, as disabled ones do.
+bool TestBoutEnBout::BoutonsInactifs(const QImage &image) const
+{
+    return LuminanceMin(Zone(image, ecran::Valider)) > LuminanceMin(Reference(ecran::Valider)) + 40
+        && LuminanceMin(Zone(image, ecran::Effacer)) > LuminanceMin(Reference(ecran::Effacer)) + 40;
+}
+
 bool TestBoutEnBout::AttendreFin(int delaiMs)
 {
     return jeu_->waitForFinished(delaiMs) || jeu_->state() == QProcess::NotRunning;
@@ -738,6 +840,32 @@ int TestBoutEnBout::MarqueMs() const
     return int(QFileInfo(fichierSon_).size() / 2 * 1000 / Frequence);
 }
 
+// The recording so far, while it goes on.
+Son TestBoutEnBout::Enregistrement() const
+{
+    Son son;
+    QFile f(fichierSon_);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray octets = f.readAll();
+        son.echantillons.resize(octets.size() / 2);
+        for (qsizetype i = 0; i < son.echantillons.size(); ++i)
+            son.echantillons[i] = qFromLittleEndian<qint16>(octets.constData() + 2 * i);
+    }
+    return son;
+}
+
+bool TestBoutEnBout::AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (condition(Enregistrement()))
+            return true;
+        QThread::msleep(40);
+    } while (t.elapsed() < delaiMs);
+    return false;
+}
+
 Son TestBoutEnBout::FinirEnregistrement()
 {
     Son son;
@@ -749,14 +877,7 @@ Son TestBoutEnBout::FinirEnregistrement()
         parec_p_->waitForFinished();
     }
     parec_p_.reset();
-    QFile f(fichierSon_);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray octets = f.readAll();
-        son.echantillons.resize(octets.size() / 2);
-        for (qsizetype i = 0; i < son.echantillons.size(); ++i)
-            son.echantillons[i] = qFromLittleEndian<qint16>(octets.constData() + 2 * i);
-    }
-    return son;
+    return Enregistrement();
 }
 
 // With the code on show, the player reads it, composes it with the palette and
@@ -784,10 +905,10 @@ void TestBoutEnBout::partieGagnee()
     Survoler(ecran::Neutre);
     EXIGER(AttendreEcran([&](const QImage &e) { return FicheEn(e, 0) == QStringLiteral("NNNN"); }, 5000),
            QStringLiteral("no four black key pegs"));
-    // The win's sequence (500 ms, 250 ms) ends with the buttons disabled.
-    QTest::qWait(1200);
-    const QImage fin = Ecran();
-    EXIGER(CodeAffiche(fin) == code, QStringLiteral("the code is not shown after the win"));
+    // The win's sequence (500 ms, 250 ms) ends with the code shown and the buttons disabled.
+    EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == code && BoutonsInactifs(e); }),
+           QStringLiteral("the code is not shown, or a button still looks enabled, after the win"));
+    const QImage fin = dernierEcran_;
     EXIGER(Zone(fin, ecran::Compteur) == Reference(ecran::Compteur), QStringLiteral("the counter moved after a win"));
     for (const auto &[bouton, actif] : {std::pair{ecran::Valider, valider}, std::pair{ecran::Effacer, effacer}}) {
         const QImage inactif = Zone(fin, bouton);
@@ -795,11 +916,10 @@ void TestBoutEnBout::partieGagnee()
         EXIGER(LuminanceMin(inactif) > LuminanceMin(actif) + 40,
                QStringLiteral("a button still looks enabled after the win"));
     }
-    // A disabled "Valider" does nothing.
+    // A disabled "Valider" does nothing: no check, whose key pegs would show after 1200 ms.
     Cliquer(ecran::Valider.center());
     Survoler(ecran::Neutre);
-    QTest::qWait(1500);
-    EXIGER(Ecran() == fin, QStringLiteral("the screen changed after a press on the disabled button"));
+    EXIGER(Inchange(fin, 1500), QStringLiteral("the screen changed after a press on the disabled button"));
 }
 
 // Ten wrong tries with a frozen clock (code 3205): the counter reaches "10",
@@ -828,18 +948,14 @@ void TestBoutEnBout::partiePerdue()
     Survoler(ecran::Neutre);
     EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == QList<int>({3, 2, 0, 5}); }, 5000),
            QStringLiteral("the code 3205 is not revealed after the tenth try"));
-    QTest::qWait(300);
-    const QImage fin = Ecran();
+    EXIGER(AttendreEcran([&](const QImage &e) { return BoutonsInactifs(e); }),
+           QStringLiteral("a button still looks enabled after the loss"));
+    const QImage fin = dernierEcran_;
     EXIGER(LireCompteur(fin) == QStringLiteral("10"), QStringLiteral("the counter does not read 10 after the loss"));
-    EXIGER(LuminanceMin(Zone(fin, ecran::Valider)) > LuminanceMin(Zone(debut, ecran::Valider)) + 40,
-           QStringLiteral("Valider still looks enabled after the loss"));
-    EXIGER(LuminanceMin(Zone(fin, ecran::Effacer)) > LuminanceMin(Zone(debut, ecran::Effacer)) + 40,
-           QStringLiteral("Effacer still looks enabled after the loss"));
     // No further peg goes anywhere.
     Cliquer(ecran::Trou(0, 9));
     Survoler(ecran::Neutre);
-    QTest::qWait(400);
-    EXIGER(Ecran() == fin, QStringLiteral("a peg went in after the loss"));
+    EXIGER(Inchange(fin, 400), QStringLiteral("a peg went in after the loss"));
 }
 
 // Presses that the game refuses leave every pixel as it was.
@@ -854,11 +970,9 @@ void TestBoutEnBout::appuisRefuses()
     };
     for (const auto &c : cas) {
         Survoler(c.ou);
-        QTest::qWait(150);
-        const QImage avant = Ecran();
+        const QImage avant = EcranStable();
         Cliquer(c.ou, c.bouton);
-        QTest::qWait(400);
-        EXIGER(Ecran() == avant, QStringLiteral("the screen changed after a %1").arg(QLatin1String(c.nom)));
+        EXIGER(Inchange(avant, 400), QStringLiteral("the screen changed after a %1").arg(QLatin1String(c.nom)));
     }
     // The left button on the current row is taken: the refusals were the button's and the row's.
     Cliquer(ecran::Trou(1, 0));
@@ -943,8 +1057,7 @@ void TestBoutEnBout::fenetreInformations()
         EXIGER(!infos.isEmpty(), QStringLiteral("no information window after %1").arg(touche));
         EXIGER(QString::fromUtf8(Xdotool({"getwindowname", infos})).trimmed() == TitrePlateau,
                QStringLiteral("the information window has another title"));
-        QTest::qWait(300);
-        const QString lu = Lire(Capture(infos));
+        const QString lu = Lire(CaptureStable(infos));
         EXIGER(lu.contains(texte), QStringLiteral("after %1 the information window reads \"%2\"").arg(touche, lu));
         Touche(QStringLiteral("Return"), infos);
         QElapsedTimer t;
@@ -965,8 +1078,7 @@ void TestBoutEnBout::boiteErreurSansMedias()
     EXIGER(!boite.isEmpty(), QStringLiteral("no error box; the game ") + EtatJeu());
     EXIGER(Fenetres(MotifPlateau).isEmpty(), QStringLiteral("the board shows before the error box is closed"));
 
-    QTest::qWait(300);
-    const QString lu = Lire(Capture(boite));
+    const QString lu = Lire(CaptureStable(boite));
     // OCR puts spaces where the letters are wide apart; compare without any.
     QString texte = lu;
     texte.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -1005,15 +1117,18 @@ void TestBoutEnBout::fermetures()
     Arreter();
 
     QVERIFY(Demarrer());
+    QElapsedTimer depuisAppui;
+    depuisAppui.start();
     Cliquer(ecran::Valider.center());
-    QTest::qWait(200);
+    // The check has begun once both buttons are disabled.
+    EXIGER(AttendreEcran([&](const QImage &e) { return BoutonsInactifs(e); }),
+           QStringLiteral("Valider started no check"));
     Executer(QStringLiteral(OUTILX11), {"fermer", fenetre_}, &code);
     QCOMPARE(code, 0);
-    // The bell's pause lasts 1200 ms: the window is still there at 700 ms.
-    QTest::qWait(500);
-    EXIGER(jeu_->state() == QProcess::Running && Fenetres(MotifPlateau).contains(fenetre_),
-           QStringLiteral("a close during a check ended the game before the answer"));
-    EXIGER(AttendreFin(5000), QStringLiteral("the close asked for during a check never happened"));
+    EXIGER(AttendreFin(10000), QStringLiteral("the close asked for during a check never happened"));
+    // The answer comes after the bell's pause of 1200 ms: the game cannot end sooner.
+    EXIGER(depuisAppui.elapsed() >= 1200, QStringLiteral("a close during a check ended the game %1 ms after the press")
+                                               .arg(depuisAppui.elapsed()));
     QCOMPARE(jeu_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(jeu_->exitCode(), 0);
     Arreter();
@@ -1042,32 +1157,39 @@ void TestBoutEnBout::lancementParLienSymbolique()
 // white give three ticks, and the screen shows the same pegs.
 void TestBoutEnBout::sonsDeLaVerification()
 {
-    QVERIFY(Demarrer({.codeVisible = true}));
+    QVERIFY(Demarrer({.codeVisible = true, .enregistrer = true}));
     const QList<int> code = CodeAffiche(dernierEcran_);
     EXIGER(!code.contains(-1), QStringLiteral("the code pegs do not match palette colours"));
+    // The start's cue plays once the device is open, which may be late: it is
+    // heard to its end first, or it would be taken for the next sound.
+    QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
+             "the start's cue was not heard");
     int absente = 0;
     while (code.contains(absente))
         ++absente;
     // Two right places, the last code colour in a wrong place, one colour not in the code.
     const int essai[] = {code[0], code[1], code[3], absente};
 
-    DebuterEnregistrement();
     const int changementMs = MarqueMs();
     // A real change of colour, heard as Pong; heard whole, as the next sound would cut it.
     Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0]));
-    QTest::qWait(450);
+    QVERIFY2(AttendreSon([&](const Son &s) { return !s.Attaques(changementMs).isEmpty() && s.Calme(); }),
+             "the change of colour made no sound");
     for (int c = 0; c < 4; ++c) {
         Cliquer(ecran::Palette(essai[c]));
         Cliquer(ecran::Trou(c, 0));
     }
     EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, 0)) == absente; }),
            QStringLiteral("the try was not composed"));
-    QTest::qWait(400);
+    // The cues of the pegs have ended: the next sound is the bell's. The last
+    // one may still be on its way to the recording when its peg shows.
+    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the cues of the pegs go on");
     const int validerMs = MarqueMs();
     Cliquer(ecran::Valider.center());
-    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }, 5000),
+    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }),
            QStringLiteral("the check did not end"));
-    QTest::qWait(300);
+    // The last tick came before the counter moved; it is recorded once silence follows it.
+    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the ticks go on");
     const Son son = FinirEnregistrement();
     const QImage fin = dernierEcran_;
 
@@ -1075,6 +1197,8 @@ void TestBoutEnBout::sonsDeLaVerification()
     const QList<Son::Attaque> avant = son.Attaques(changementMs);
     QVERIFY2(!avant.isEmpty(), "the change of colour made no sound");
     const double ressemblancePong = son.Ressemblance(pong, avant.first().debutMs);
+    qInfo("the change of colour is like Pong.wav to %.3f, like the bell to %.3f", ressemblancePong,
+          son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav")), avant.first().debutMs));
     QVERIFY2(ressemblancePong > 0.9, qPrintable(QStringLiteral("the change of colour is like Pong.wav to %1 only")
                                                     .arg(ressemblancePong)));
 
@@ -1085,7 +1209,10 @@ void TestBoutEnBout::sonsDeLaVerification()
                                                              .arg(cloche.debutMs - validerMs)));
     QVERIFY2(cloche.dureeMs > 500, qPrintable(QStringLiteral("the bell lasts %1 ms").arg(cloche.dureeMs)));
     const QList<qint16> cloche_wav = LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav"));
-        QVERIFY2(son.Ressemblance(cloche_wav, cloche.debutMs) > 0.9, "the sound of Valider is not the bell");
+    const double ressemblanceCloche = son.Ressemblance(cloche_wav, cloche.debutMs);
+    qInfo("the sound of Valider is like the bell to %.3f, like Pong.wav to %.3f", ressemblanceCloche,
+          son.Ressemblance(pong, cloche.debutMs));
+    QVERIFY2(ressemblanceCloche > 0.9, "the sound of Valider is not the bell");
     QList<int> tics;
     for (const Son::Attaque &a : apres.mid(1))
         tics.append(a.debutMs - cloche.debutMs);
@@ -1104,17 +1231,19 @@ void TestBoutEnBout::sonsDeLaVerification()
 // fallback sound instead of silence, and the game goes on.
 void TestBoutEnBout::sonDeRemplacement()
 {
-    QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}}));
-    QTest::qWait(300);
-    DebuterEnregistrement();
+    QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}, .enregistrer = true}));
+    QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
+             "the start's cue was not heard");
     const int marque = MarqueMs();
     Cliquer(ecran::Palette(3));
-    QTest::qWait(700);
+    QVERIFY2(AttendreSon([&](const Son &s) { return !s.Attaques(marque).isEmpty() && s.Calme(); }),
+             "the change of colour made no sound");
     const Son son = FinirEnregistrement();
     const QList<Son::Attaque> attaques = son.Attaques(marque);
     QVERIFY2(!attaques.isEmpty(), "the change of colour made no sound");
     const double defaut = son.Ressemblance(LireWav(QStringLiteral(SON_DEFAUT)), attaques.first().debutMs);
     const double pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), attaques.first().debutMs);
+    qInfo("likeness to the fallback sound %.3f, to Pong %.3f", defaut, pong);
     QVERIFY2(defaut > 0.9, qPrintable(QStringLiteral("likeness to the fallback sound %1, to Pong %2")
                                           .arg(defaut).arg(pong)));
     // The game still answers: a peg of the new colour goes in.
@@ -1160,10 +1289,11 @@ void TestBoutEnBout::partieAuClavier()
     // The next row from the keypad, submitted with Enter at once: the focus is back on "Valider".
     for (const char *touche : {"KP_4", "KP_3", "KP_1", "KP_6", "KP_Enter"})
         Touche(QString::fromLatin1(touche));
-    EXIGER(AttendreEcran([&](const QImage &e) { return CodeAffiche(e) == QList<int>({3, 2, 0, 5}); }, 8000),
+    EXIGER(AttendreEcran([&](const QImage &e) {
+               return CodeAffiche(e) == QList<int>({3, 2, 0, 5}) && BoutonsInactifs(e);
+           }),
            QStringLiteral("the code is not revealed after the winning row"));
-    QTest::qWait(300);
-    const QImage fin = Ecran();
+    const QImage fin = dernierEcran_;
     EXIGER(FicheEn(fin, 1) == QStringLiteral("NNNN"), QStringLiteral("the second row's key pegs read %1")
                                                           .arg(FicheEn(fin, 1)));
     for (int c = 0; c < 4; ++c)
@@ -1173,8 +1303,7 @@ void TestBoutEnBout::partieAuClavier()
     // After the end a digit places nothing, and the arrows change no level.
     for (const char *touche : {"1", "Down", "Down"})
         Touche(QString::fromLatin1(touche));
-    QTest::qWait(400);
-    EXIGER(Ecran() == fin, QStringLiteral("a key changed the board after the win"));
+    EXIGER(Inchange(fin, 400), QStringLiteral("a key changed the board after the win"));
     // Ctrl+N: a new game, and Enter submits its first row at once.
     Touche(QStringLiteral("ctrl+n"));
     // The keyboard player keeps the frame, on the new game's first hole.

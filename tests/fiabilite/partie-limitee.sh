@@ -11,7 +11,7 @@
 #       the board window must answer its pings after every step. Sets:
 #         issue    joue (every step, ended with 0 after Ctrl+Q), sortie (ended
 #                  before the window showed), morte (ended while playing),
-#                  figee (stopped answering, or still there 10 s after Ctrl+Q),
+#                  figee (stopped answering, or still there 30 s after Ctrl+Q),
 #                  rate (a step did not happen: no rules window)
 #         etapes   the steps done, the last one first
 #         lien     oui when the no-op browser ran
@@ -24,34 +24,20 @@
 #         duree    seconds from the start to its end (or to the freeze)
 # shellcheck shell=bash
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-prive.sh"
+# shellcheck source=../../scripts/essais.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/essais.sh"
 
-pidsPrives=()
-ArreterServeursPrives() {
-    for pid in "${pidsPrives[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pidsPrives[@]}"; do wait "$pid" 2>/dev/null || true; done
-    pidsPrives=()
-}
+ArreterServeursPrives() { FinirGardes; }
 
 ServeursPrives() {
     local dossier=$1
     XvfbPrive "$dossier" || return 1
-    pidsPrives+=("$xvfb")
-    export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    SansBus
     if [ "${2:-}" = son ]; then
-        mkdir -p "$dossier/run/pulse" "$dossier/home"
-        chmod 700 "$dossier/run"
-        export XDG_RUNTIME_DIR=$dossier/run PULSE_SERVER=unix:$dossier/run/pulse/native SDL_AUDIODRIVER=pulseaudio
-        HOME=$dossier/home pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit \
-            --use-pid-file=no -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
-            -L "module-native-protocol-unix auth-anonymous=1 socket=$dossier/run/pulse/native" \
-            -L module-always-sink >"$dossier/pulseaudio.log" 2>&1 &
-        pidsPrives+=($!)
-        local _
-        for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
-        echo "pulseaudio did not start: $(cat "$dossier/pulseaudio.log")" >&2
-        return 1
+        PulsePrive "$dossier" || return 1
+        export XDG_RUNTIME_DIR=$dossier/pa/run SDL_AUDIODRIVER=pulseaudio
+        return 0
     fi
     export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$dossier/run
     mkdir -p "$XDG_RUNTIME_DIR"
@@ -72,7 +58,7 @@ SuivreDescripteurs() {
 
 # Whether the game is a client of the sound server now.
 ecouter() {
-    if [ -n "${PULSE_SERVER:-}" ] && [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
+    if [ -n "${PULSE_SERVER:-}" ] && [[ "$(timeout 10 pactl list clients 2>/dev/null)" == *"application.process.id = \"$jeu\""* ]]; then
         son=oui
     fi
 }
@@ -103,70 +89,74 @@ PartieLimitee() {
     else
         bash -c "$lanceur" _ "$programme" "$t" "$limites" </dev/null >/dev/null 2>&1 &
     fi
-    local lanceurPid=$! _
-    for _ in $(seq 100); do [ -s "$t/pid" ] && break; sleep 0.05; done
+    local lanceurPid=$!
+    Attendre 30 test -s "$t/pid" || true
     local jeu
     jeu=$(cat "$t/pid")
     SuivreDescripteurs "$jeu" "$t/fin" "$t/pic" &
     local suivi=$!
 
     local fenetre=""
-    for _ in $(seq 200); do
-        [ -s "$t/code" ] && break
+    trouvee() {
+        [ -s "$t/code" ] && return 0
         fenetre=$(xdotool search --pid "$jeu" --name '^Chromacode - Version' 2>/dev/null | head -1 || true)
-        [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && break
+        [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && return 0
         fenetre=""
-        sleep 0.1
-    done
+        return 1
+    }
+    Attendre 30 trouvee || true
     if [ -z "$fenetre" ] && [ ! -s "$t/code" ]; then
-        issue=figee     # neither a window nor an end in 20 s
+        issue=figee     # neither a window nor an end in 30 s
     elif [ -z "$fenetre" ]; then
         issue=sortie
     else
-        local hauteur menu
-        hauteur=$(xwininfo -id "$fenetre" | awk '/Height:/ {print $2}')
-        menu=$((hauteur - 527))
-        clic() { xdotool mousemove --window "$fenetre" "$1" "$(($2 + menu))" click 1 2>/dev/null || true; sleep 0.3; ecouter; }
+        Plateau "$fenetre"
+        # Every look at the board also asks whether the game plays sound;
+        # a game that has ended stops the waits.
+        fini() { ecouter; [ -s "$t/code" ]; }
+        local compteur
+        compteur=$(Zones "$ZoneCompteur" 2>/dev/null) || true
         ecouter
-        sleep 0.5
-        clic 297 $((354 + 28 * 2 + 14))              # red in the palette
-        clic $((4 + 105 + 12)) $((80 + 378 + 12))     # first hole of the first row
-        clic $((317 + 32)) $((496 + 12))              # Valider
-        # The check plays its cues over about three seconds.
-        for _ in $(seq 10); do
-            ecouter
-            sleep 0.3
-        done
-        xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
-        xdotool key --window "$fenetre" ctrl+n 2>/dev/null || true
-        sleep 1.5
-        # An error box: its caption is the program's bare title.
-        boite=$(xdotool search --pid "$jeu" --name '^Chromacode$' 2>/dev/null | while read -r w; do
-            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
-                && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+        Couleur 2 2>/dev/null || true                  # red in the palette
+        Cliquer 121 470 2>/dev/null || true            # first hole of the first row
+        Cliquer 349 508 2>/dev/null || true            # Valider
+        # The check plays its cues over a second or two, then the counter moves.
+        Attendre 30 eval 'fini || [ "$(Zones "$ZoneCompteur" 2>/dev/null)" != "$compteur" ]' || true
+        Touche ctrl+n 2>/dev/null || true
+        # A new game: the counter back at its start, or an error box (its
+        # caption is the program's bare title).
+        boite=""
+        nouvelle() {
+            fini && return 0
+            boite=$(xdotool search --pid "$jeu" --name '^Chromacode$' 2>/dev/null | while read -r w; do
+                if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Chromacode ] \
+                    && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable; then echo oui; fi; done | head -1 || true)
+            [ -n "$boite" ] || [ "$(Zones "$ZoneCompteur" 2>/dev/null)" = "$compteur" ]
+        }
+        Attendre 30 nouvelle || true
         etapes=nouvelle
         [ "$boite" = oui ] && etapes="boite $etapes"
         if [ "$boite" != oui ] && repondre; then
             etapes="F1 $etapes"
-            xdotool windowfocus --sync "$fenetre" key F1 2>/dev/null || true
+            Touche F1 2>/dev/null || true
             infos=""
-            for _ in $(seq 100); do
+            autre() {
+                fini && return 0
                 infos=$(xdotool search --onlyvisible --pid "$jeu" --name '^Chromacode - Version' 2>/dev/null \
                     | grep -vx "$fenetre" | head -1 || true)
-                [ -n "$infos" ] && break
-                kill -0 "$jeu" 2>/dev/null || break
-                sleep 0.1
-            done
+                [ -n "$infos" ]
+            }
+            Attendre 30 autre || true
             if [ -n "$infos" ]; then
                 # The rules paged down twice through their scroll bar.
                 xdotool mousemove --window "$infos" 300 150 click 1 sleep 0.2 click 1 2>/dev/null || true
                 if repondre; then
                     etapes="maj+F1 $etapes"
-                    xdotool windowfocus --sync "$fenetre" key shift+F1 2>/dev/null || true
+                    Touche shift+F1 2>/dev/null || true
                     if repondre; then
                         etapes="lien $etapes"
                         xdotool mousemove --window "$infos" 30 230 click 1 2>/dev/null || true
-                        for _ in $(seq 50); do [ -e "$t/navigateur" ] && break; sleep 0.1; done
+                        Attendre 5 eval 'fini || [ -e "$t/navigateur" ]' || true
                         [ -e "$t/navigateur" ] && lien=oui
                         repondre && etapes="quitter $etapes"
                     fi
@@ -175,9 +165,10 @@ PartieLimitee() {
         fi
         pointe=$(awk '/^VmPeak:/ {printf "%d", $2 / 1024}' "/proc/$jeu/status" 2>/dev/null || true)
         if [ -n "${CAPTURE:-}" ]; then import -window root "$CAPTURE" 2>/dev/null || true; fi
-        xdotool windowfocus --sync "$fenetre" key ctrl+q 2>/dev/null || true
-        for _ in $(seq 100); do [ -s "$t/code" ] && break; sleep 0.1; done
-        if [ -s "$t/code" ]; then
+        # Through the X server's input, as a player's key: a key sent to the
+        # window alone can reach the next game on the same server.
+        Touche ctrl+q 2>/dev/null || true
+        if Attendre 30 test -s "$t/code"; then
             code=$(cat "$t/code")
             [ "$code" = 0 ] && issue=joue || issue=morte
             [ "$issue" = joue ] && [[ "$etapes" != quitter* ]] && issue=rate
@@ -189,7 +180,11 @@ PartieLimitee() {
     [ -s "$t/code" ] && code=$(cat "$t/code")
     duree=$((SECONDS - debut))
     touch "$t/fin"
-    if [ "$issue" = figee ]; then kill -9 "$jeu" 2>/dev/null || true; fi
+    # A game that froze, or whose start was too slow to be seen, ends here.
+    if [ "$issue" = figee ] || Vivant "$lanceurPid"; then
+        jeu=$(cat "$t/pid" 2>/dev/null) || true
+        [ -z "$jeu" ] || kill -9 "$jeu" 2>/dev/null || true
+    fi
     wait "$suivi" 2>/dev/null || true
     wait "$lanceurPid" 2>/dev/null || true
     [ -s "$t/pic" ] && pic=$(cat "$t/pic")

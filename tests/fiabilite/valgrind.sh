@@ -8,58 +8,33 @@ programme=$1
 suppressions=$2
 journal=${3:-$(mktemp --suffix=.valgrind.log)}
 version=${CHROMACODE_VERSION:?the project version, set by ctest}
-for outil in valgrind Xvfb xdotool; do
-    command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
-done
-
-travail=$(mktemp -d)
-pids=()
-nettoyer() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$travail/affichage" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$travail/affichage")
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+Outils -77 valgrind Xvfb xdotool xwininfo import convert
+Travail
+XvfbPrive "$travail" || Echec "no X server"
 # No session bus: nothing forks to start one.
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+SansBus
 
 valgrind --error-exitcode=3 --errors-for-leak-kinds=definite --leak-check=full --show-leak-kinds=definite \
     --num-callers=40 --gen-suppressions=all --suppressions="$suppressions" --log-file="$journal" \
     "$programme" &
 jeu=$!
-pids+=($jeu)
+Garder "$jeu"
 
-fenetre=""
-for _ in $(seq 600); do
-    fenetre=$(xdotool search --name "^Chromacode - Version ${version//./\\.}\$" 2>/dev/null | head -1 || true)
-    [ -n "$fenetre" ] && xwininfo -id "$fenetre" 2>/dev/null | grep -q IsViewable && break
-    kill -0 $jeu 2>/dev/null || break
-    fenetre=""
-    sleep 0.2
-done
-[ -n "$fenetre" ] || { echo "the board window never showed"; cat "$journal"; exit 1; }
-hauteur=$(xwininfo -id "$fenetre" | awk '/Height:/ {print $2}')
-menu=$((hauteur - 527))
-sleep 1
-
-clic() { xdotool mousemove --window "$fenetre" "$1" "$(($2 + menu))" click "${3:-1}"; sleep 0.5; }
-clic 297 $((354 + 28 * 2 + 14))       # red in the palette
-clic $((4 + 105 + 12)) $((80 + 378 + 12))   # first hole of the first row
-clic $((4 + 105 + 33 + 12)) $((80 + 378 + 12)) 3   # an empty hole, right button: refused
-clic $((317 + 32)) $((496 + 12))      # Valider
-xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
-xdotool key --window "$fenetre" ctrl+q
+fenetre=$(AttendreFenetre -p "$jeu" -t 120 "^Chromacode - Version ${version//./\\.}\$") \
+    || { echo "the board window never showed"; cat "$journal"; exit 1; }
+Plateau "$fenetre"
+Couleur 2                # red in the palette
+Pion 0 0                 # first hole of the first row
+Cliquer 154 470 3        # an empty hole, right button: refused
+Cliquer 349 508          # Valider
+Touche ctrl+q
 
 code=0
-for _ in $(seq 600); do kill -0 $jeu 2>/dev/null || break; sleep 0.2; done
-if kill -0 $jeu 2>/dev/null; then
+if ! AttendreFin "$jeu" 120; then
     echo "the game did not end after Ctrl+Q"; code=1
-else
-    wait $jeu || code=$?
 fi
 grep -E "ERROR SUMMARY|definitely lost" "$journal" || true
 if [ "$code" -ne 0 ]; then

@@ -10,20 +10,11 @@ set -euo pipefail
 build=$1 durci=${2:-oui}
 version=${CHROMACODE_VERSION:?the project version, set by ctest}
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file; do
-    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
-done
-
-travail=$(mktemp -d)
-xvfb="" jeu=""
-nettoyer() {
-    [ -z "$jeu" ] || kill "$jeu" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+echec() { Echec "$@"; }
+Outils cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file
+Travail
 
 cpack --config "$build/CPackConfig.cmake" -B "$travail/paquet" >"$travail/cpack.log" 2>&1 \
     || { cat "$travail/cpack.log" >&2; echec "cpack failed"; }
@@ -84,27 +75,27 @@ while read -r largeur hauteur nom; do
 done < <(sed -n 's|.*<image type="[a-z]*" width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>.*/captures/\([^<]*\)</image>|\1 \2 \3|p' "$meta")
 [ "$nommees" -eq 6 ] || echec "the AppStream data names $nommees screenshots, not 6"
 
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
 XvfbPrive "$travail" || echec "no X server"
+SansBus
 
 # From a folder that holds nothing of the game, with only the system's libraries.
 cd "$travail"
 env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     "$racine/usr/games/chromacode" >"$travail/jeu.log" 2>&1 &
 jeu=$!
+Garder "$jeu"
 
 # The error box about a missing file would come before the board window.
 fenetre=""
-for _ in $(seq 60); do
+trouvee() {
     fenetre=$(xdotool search --onlyvisible --name "^Chromacode - Version ${version//./\\.}\$" 2>/dev/null | head -n 1) || true
-    [ -n "$fenetre" ] && break
-    boite=$(xdotool search --name '^Chromacode$' 2>/dev/null | head -n 1) || true
+    [ -n "$fenetre" ] && return 0
+    boite=$(xdotool search --onlyvisible --name '^Chromacode$' 2>/dev/null | head -n 1) || true
     [ -z "$boite" ] || echec "an error box came up instead of the board: $(cat "$travail/jeu.log")"
-    kill -0 "$jeu" 2>/dev/null || { jeu=""; echec "the game ended before its window appeared: $(cat "$travail/jeu.log")"; }
-    sleep 0.5
-done
-[ -n "$fenetre" ] || echec "no window titled \"Chromacode - Version $version\" within 30 s: $(cat "$travail/jeu.log")"
-
+    Vivant "$jeu" || echec "the game ended before its window appeared: $(cat "$travail/jeu.log")"
+    return 1
+}
+Attendre 30 trouvee || echec "no window titled \"Chromacode - Version $version\" within 30 s: $(cat "$travail/jeu.log")"
 # Docks group the window with its menu entry by its class, and take the icon
 # drawn for their size.
 classe=$(xprop -id "$fenetre" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
@@ -115,15 +106,8 @@ tailles=$(xprop -id "$fenetre" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' |
 [ "$tailles" = "16x16 22x22 24x24 32x32 48x48 64x64 128x128 " ] || echec "window icon sizes: $tailles"
 echo "window class $classe, icon sizes $tailles"
 
-xdotool windowfocus --sync "$fenetre"
-xdotool key --window "$fenetre" ctrl+q
-for _ in $(seq 100); do
-    kill -0 "$jeu" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$jeu" 2>/dev/null && echec "the game was still running 10 s after Ctrl+Q"
-code=0
-wait "$jeu" || code=$?
-jeu=""
+Plateau "$fenetre"
+Touche ctrl+q
+AttendreFin "$jeu" || echec "the game was still running 30 s after Ctrl+Q"
 [ "$code" -eq 0 ] || echec "the game ended with exit code $code: $(cat "$travail/jeu.log")"
 echo "package built, unpacked and started"

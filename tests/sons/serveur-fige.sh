@@ -3,31 +3,24 @@
 # as soon as it is asked to: the server stopped before the game starts, while
 # the game is quiet with its device open, and during a sound. Each time the
 # window must answer F1 (the rules window shows) and Ctrl+Q must end the
-# process, exit code 0, well before the server resumes.
+# process, exit code 0, while the server is still stopped.
 #   serveur-fige.sh GAME
 set -euo pipefail
 jeu=$1
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in Xvfb xdotool pulseaudio pactl; do
-    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
-done
-
-travail=$(mktemp -d)
-xvfb="" pulse="" partie=""
-nettoyer() {
-    [ -z "$pulse" ] || kill -CONT "$pulse" 2>/dev/null || true
-    for p in "$partie" "$pulse" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
-. "$(dirname "$0")/../../scripts/pulse-prive.sh"
-XvfbPrive "$travail" || echec "no X server"
-PulsePrive "$travail" || echec "no private PulseAudio"
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+Outils Xvfb xdotool pulseaudio pactl parec
+Travail
+XvfbPrive "$travail" || Echec "no X server"
+SansBus
+PulsePrive "$travail" || Echec "no private PulseAudio"
 mkdir -m 700 "$travail/run"
+# What the server plays, recorded throughout.
+son=$travail/son.raw
+parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels=1 --raw >"$son" &
+Garder $!
+Attendre 30 test -s "$son" || Echec "parec records nothing"
 
 maintenant_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -35,70 +28,71 @@ demarrer() {
     env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" \
         PULSE_CLIENTCONFIG=/dev/null "$jeu" >"$travail/jeu.log" 2>&1 &
     partie=$!
-    fenetre=""
-    for _ in $(seq 200); do
-        fenetre=$(xdotool search --onlyvisible --name '^Chromacode - Version' 2>/dev/null | head -n 1) || true
-        [ -n "$fenetre" ] && break
-        sleep 0.1
-    done
-    [ -n "$fenetre" ] || echec "$1: no board window: $(cat "$travail/jeu.log")"
-    xdotool windowfocus --sync "$fenetre"
+    Garder "$partie"
+    fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version') || Echec "$1: no board window: $(cat "$travail/jeu.log")"
+    Plateau "$fenetre"
 }
 
-# F1 shows the rules window (named like the board) within 5 s.
+# Whether one of the game's threads has this name: the sound player opens and
+# closes its device in threads of their own.
+fil() { grep -qx "$1" /proc/"$partie"/task/*/comm 2>/dev/null; }
+# The recording's length, a mark; whether something was heard since a mark;
+# whether its last 100 ms are silent.
+marque() { stat -c %s "$son"; }
+entendu() { [ -n "$(tail -c +$(($1 + 1)) "$son" | tr -d '\0' | head -c 1)" ]; }
+calme() { [ -z "$(tail -c 8820 "$son" | tr -d '\0' | head -c 1)" ]; }
+# Whether the game has played its start's cue, whole, with the device open.
+ouvert() { entendu "$1" && calme; }
+
+# F1 shows the rules window (named like the board).
 fenetres() { xdotool search --onlyvisible --name '^Chromacode - Version' 2>/dev/null | wc -l; }
 repond() {
     local debut avant
     avant=$(fenetres)
     debut=$(maintenant_ms)
-    xdotool windowfocus --sync "$fenetre" key F1
-    for _ in $(seq 50); do
-        [ "$(fenetres)" -gt "$avant" ] && break
-        sleep 0.1
-    done
-    [ "$(fenetres)" -gt "$avant" ] || echec "$1: the window no longer answers"
+    Touche F1
+    Attendre 30 eval '[ "$(fenetres)" -gt "$avant" ]' || Echec "$1: the window no longer answers"
     echo "$1: F1 answered in $(( $(maintenant_ms) - debut )) ms"
 }
 
-# Ctrl+Q ends the process within 5 s with exit code 0.
+# Ctrl+Q ends the process with exit code 0.
 quitter() {
-    local debut code=0
+    local debut
     debut=$(maintenant_ms)
-    xdotool windowfocus --sync "$fenetre" key ctrl+q
-    for _ in $(seq 50); do kill -0 "$partie" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$partie" 2>/dev/null && echec "$1: the process outlives its window"
-    wait "$partie" || code=$?
-    partie=""
-    [ "$code" -eq 0 ] || echec "$1: exit code $code: $(cat "$travail/jeu.log")"
+    Touche ctrl+q
+    AttendreFin "$partie" || Echec "$1: the process outlives its window"
+    [ "$code" -eq 0 ] || Echec "$1: exit code $code: $(cat "$travail/jeu.log")"
     echo "$1: ended $(( $(maintenant_ms) - debut )) ms after Ctrl+Q"
 }
 
 # Stopped before start: the opening waits on the server, the game does not.
 kill -STOP "$pulse"
 demarrer "stopped before start"
-sleep 1
+Attendre 30 fil ouverture-son || Echec "the game never tried to open its device"
 repond "stopped before start"
 quitter "stopped before start"
 kill -CONT "$pulse"
 
 # Stopped while quiet: the device closes 3 s after the start's cue, into a
 # server that does not answer.
+debut=$(marque)
 demarrer "stopped while quiet"
-sleep 1.5
+Attendre 30 ouvert "$debut" || Echec "the game never played its start's cue"
 kill -STOP "$pulse"
-sleep 4.5
+Attendre 30 fil fermeture-son || Echec "the game never closed its device"
 repond "stopped while quiet"
 quitter "stopped while quiet"
 kill -CONT "$pulse"
 
-# Stopped during a sound: a middle press on the board is refused with a cue.
+# Stopped during a sound: a middle press on the board is refused with a cue,
+# heard in the recording of the server's output.
+debut=$(marque)
 demarrer "stopped during a sound"
-sleep 1.5
-menu=$(( $(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\)/\1/p') - 527 ))
-xdotool mousemove --window "$fenetre" 121 $(( 470 + menu )) click 2
-sleep 0.05
+Attendre 30 ouvert "$debut" || Echec "the game never played its start's cue"
+debut=$(marque)
+Cliquer 121 470 2
+Attendre 30 entendu "$debut" || Echec "the refused press made no sound"
 kill -STOP "$pulse"
-sleep 0.5
 repond "stopped during a sound"
 quitter "stopped during a sound"
 kill -CONT "$pulse"

@@ -1,0 +1,241 @@
+# Sourced by the test scripts, the benchmarks and the screenshots: private
+# servers, waits for a condition, input, pictures and clean-up. Sourcing only
+# defines functions; a script that calls Travail gets a scratch folder
+# ($travail) and, at exit, the processes it started ended and that folder removed.
+# shellcheck shell=bash
+
+# Processes started through these functions, ended at exit, the last first.
+declare -p pidsEssai >/dev/null 2>&1 || pidsEssai=()
+
+Echec() { echo "FAIL: $*" >&2; exit 1; }
+
+#   Outils [-77] TOOL...
+# fails when a tool is missing; with -77 exits 77 instead (ctest: skipped).
+Outils() {
+    local code=1 outil
+    [ "${1:-}" = -77 ] && { code=77; shift; }
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null && continue
+        echo "FAIL: $outil is missing (scripts/deps.sh test installs it)" >&2
+        exit "$code"
+    done
+}
+
+# The process is ended at exit.
+Garder() { pidsEssai+=("$@"); }
+
+# Ends a process (resumed first, should it be stopped) and waits for it.
+Finir() {
+    local pid
+    for pid in "$@"; do
+        [ -n "$pid" ] || continue
+        kill -CONT "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "$@"; do [ -z "$pid" ] || wait "$pid" 2>/dev/null || true; done
+}
+
+# Ends every process kept so far, the last first.
+FinirGardes() {
+    local i
+    for ((i = ${#pidsEssai[@]} - 1; i >= 0; i--)); do Finir "${pidsEssai[i]}"; done
+    pidsEssai=()
+}
+
+Nettoyer() {
+    FinirGardes
+    [ -z "${travail:-}" ] || rm -rf "$travail"
+}
+
+Travail() {
+    travail=$(mktemp -d)
+    trap Nettoyer EXIT
+}
+
+#   Attendre SECONDS COMMAND...
+# runs COMMAND every $PAS seconds (0.05) until it succeeds; fails once SECONDS
+# have passed.
+Attendre() {
+    local fin=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$fin" ] || return 1
+        sleep "${PAS:-0.05}"
+    done
+}
+
+# Whether process $1 runs.
+Vivant() { kill -0 "$1" 2>/dev/null; }
+
+#   AttendreFin PID [SECONDS]
+# waits until the process has ended (30 s by default) and sets $code to its
+# exit status; fails when it still runs.
+AttendreFin() {
+    code=""
+    Attendre "${2:-30}" eval '! Vivant '"$1" || return 1
+    code=0
+    wait "$1" || code=$?
+}
+
+#   XvfbPrive FOLDER [WIDTHxHEIGHT]
+# starts Xvfb on a free display (its number and log in FOLDER), keeps its
+# process id in $xvfb and exports DISPLAY; fails when the server never answers.
+XvfbPrive() {
+    local dossier=$1 taille=${2:-1280x1024}
+    Xvfb -displayfd 3 -screen 0 "${taille}x24" -nolisten tcp -noreset 3>"$dossier/affichage" 2>"$dossier/xvfb.log" &
+    xvfb=$!
+    Garder "$xvfb"
+    if ! Attendre 30 test -s "$dossier/affichage"; then
+        echo "Xvfb did not start: $(cat "$dossier/xvfb.log")" >&2
+        return 1
+    fi
+    export DISPLAY=:$(cat "$dossier/affichage")
+    unset WAYLAND_DISPLAY
+}
+
+#   PulsePrive FOLDER
+# starts a PulseAudio of its own with a null sink "nul" (FOLDER holds its
+# socket and home), keeps its process id in $pulse and exports PULSE_SERVER;
+# fails when the server never answers.
+PulsePrive() {
+    local dossier=$1
+    mkdir -p "$dossier/pa/run/pulse" "$dossier/pa/home"
+    chmod 700 "$dossier/pa/run"
+    XDG_RUNTIME_DIR=$dossier/pa/run HOME=$dossier/pa/home PULSE_CLIENTCONFIG=/dev/null \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no \
+        -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dossier/pa/run/pulse/native" \
+        -L module-always-sink >"$dossier/pulse.log" 2>&1 &
+    pulse=$!
+    Garder "$pulse"
+    export PULSE_SERVER=unix:$dossier/pa/run/pulse/native
+    Attendre 30 eval 'pactl info >/dev/null 2>&1' && return 0
+    echo "PulseAudio did not start: $(cat "$dossier/pulse.log")" >&2
+    return 1
+}
+
+#   BusPrive FOLDER
+# starts a session bus of its own and exports its address.
+BusPrive() {
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$1/bus" >/dev/null 2>&1 &
+    Garder $!
+    Attendre 30 test -s "$1/bus" || { echo "dbus-daemon did not start" >&2; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/bus")
+}
+
+# No session bus: nothing forks to launch one.
+SansBus() { export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent; }
+
+#   AttendreFenetre [-p PID] [-t SECONDS] PATTERN [EXCLUDED]
+# prints the id of a visible X window whose title matches PATTERN, other than
+# EXCLUDED; fails after SECONDS (30) or as soon as process PID has ended.
+AttendreFenetre() {
+    local pid="" delai=30
+    while [ $# -gt 2 ] || [[ ${1:-} == -[pt] ]]; do
+        case $1 in -p) pid=$2 ;; -t) delai=$2 ;; *) break ;; esac
+        shift 2
+    done
+    local motif=$1 exclue=${2:-aucune} fin=$((SECONDS + delai)) id
+    while :; do
+        id=$(xdotool search --onlyvisible --name "$motif" 2>/dev/null | grep -vx "$exclue" | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ -z "$pid" ] || Vivant "$pid" || return 1
+        [ "$SECONDS" -lt "$fin" ] || return 1
+        sleep 0.05
+    done
+}
+
+# The board window's client area is 527 high at factor 1, below the menu bar.
+HauteurClient=527
+
+#   Plateau WINDOW [FACTOR]
+# the board window that Cliquer, Touche and Zones act on: sets $fenetre,
+# $facteur and $menu, the menu bar's height in device pixels.
+Plateau() {
+    fenetre=$1 facteur=${2:-1}
+    local hauteur
+    hauteur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\)/\1/p')
+    menu=$((hauteur - HauteurClient * facteur))
+}
+
+# How a click, a key and a picture (PPM) reach the window: X11 by default; a script
+# on another display server redefines these three.
+# (xdotool's --sync waits for ever for a focus that cannot come.)
+_clic() { timeout 30 xdotool mousemove --window "$fenetre" "$1" "$2" click "$3"; }
+_touche() { timeout 30 xdotool windowfocus --sync "$fenetre" && timeout 30 xdotool key "$@"; }
+_ecran() { timeout 30 import -window "$fenetre" "ppm:$1"; }
+
+#   Cliquer X Y [BUTTON]
+# clicks at X Y of the client area, in pixels at factor 1.
+Cliquer() { _clic $(($1 * facteur)) $(($2 * facteur + menu)) "${3:-1}"; }
+
+#   Touche KEY...
+Touche() { _touche "$@"; }
+
+#   Zones "X Y W H"...
+# prints one signature per area of the client area (pixels at factor 1) from
+# one picture of the window: equal signatures, equal pixels.
+Zones() {
+    local image=${travail:-/tmp}/zones.ppm zone x y w h decoupes=()
+    _ecran "$image" || return 1
+    for zone in "$@"; do
+        read -r x y w h <<<"$zone"
+        decoupes+=("(" -clone 0 -crop "$((w * facteur))x$((h * facteur))+$((x * facteur))+$((y * facteur + menu))"
+                   +repage ")")
+    done
+    convert "$image" "${decoupes[@]}" -delete 0 -format '%#\n' info:
+}
+
+#   CaptureStable FILE
+# a PNG of the window without its time of creation, so that each run gives the
+# same bytes; taken once two pictures in a row are the same.
+CaptureStable() {
+    local sortie=$1 avant="" apres fin=$((SECONDS + 30))
+    while :; do
+        _ecran "$sortie.brut" || return 1
+        apres=$(identify -format '%#' "$sortie.brut")
+        [ "$apres" = "$avant" ] && break
+        [ "$SECONDS" -lt "$fin" ] || { echo "the window's picture never settled" >&2; return 1; }
+        avant=$apres
+    done
+    convert "ppm:$sortie.brut" -define png:exclude-chunks=date,time +set date:create +set date:modify "png:$sortie"
+    rm -f "$sortie.brut"
+}
+
+# Places of the board, in pixels of the client area at factor 1.
+ZoneCompteur="340 216 41 41"
+ZoneEffacer="317 466 65 25"
+ZoneCode="118 34 106 6"
+ZoneCellule() { echo "$((102 + 33 * $1)) $((451 - 40 * $2)) 33 40"; }
+
+# The moves of a game: a palette colour, a peg in hole C of row R (waiting
+# until it shows), a whole row, and "Valider" (waiting until the check has
+# ended: the counter moved and "Effacer" enabled again, or the code shown
+# with "Effacer" disabled).
+Couleur() { Cliquer 297 $((369 + 28 * $1)); }
+Pion() {
+    local avant
+    avant=$(Zones "$(ZoneCellule "$1" "$2")")
+    Cliquer $((121 + 33 * $1)) $((470 - 40 * $2))
+    Attendre 30 eval '[ "$(Zones "$(ZoneCellule '"$1 $2"')")" != "$avant" ]' \
+        || Echec "no peg in hole $1 of row $2"
+}
+Rangee() {
+    local r=$1 c=0 i
+    shift
+    for i in "$@"; do Couleur "$i"; Pion $c "$r"; c=$((c + 1)); done
+}
+_verifie() {
+    local maintenant
+    read -r -d '' -a maintenant < <(Zones "$ZoneCompteur" "$ZoneEffacer" "$ZoneCode") || true
+    { [ "${maintenant[0]}" != "${avant[0]}" ] && [ "${maintenant[1]}" = "${avant[1]}" ]; } \
+        || { [ "${maintenant[2]}" != "${avant[2]}" ] && [ "${maintenant[1]}" != "${avant[1]}" ]; }
+}
+Valider() {
+    local avant
+    read -r -d '' -a avant < <(Zones "$ZoneCompteur" "$ZoneEffacer" "$ZoneCode") || true
+    Cliquer 349 508
+    # A check takes 1.2 s at least: no need to look at it more often.
+    PAS=0.25 Attendre 30 _verifie || Echec "the check did not end"
+}
