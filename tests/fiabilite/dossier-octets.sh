@@ -120,8 +120,10 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     done
     defaut=$(cue_nouvelle_partie "$son_defaut")
     echo "$affiche: no error box; Ctrl+N's cue is like Zoom.wav to $zoom, with Zoom.wav taken away like the default sound to $defaut"
-    awk -v r="$zoom" 'BEGIN { exit !(r > 0.9) }' || echec "$affiche: the new game's cue is not Zoom.wav"
-    awk -v r="$defaut" 'BEGIN { exit !(r > 0.9) }' || echec "$affiche: the control did not give the default sound"
+    # The two cues are alike to 0.05 only; an underrun's few ms of silence
+    # under load lower the figure of the right one to about 0.85.
+    awk -v r="$zoom" 'BEGIN { exit !(r > 0.5) }' || echec "$affiche: the new game's cue is not Zoom.wav"
+    awk -v r="$defaut" 'BEGIN { exit !(r > 0.5) }' || echec "$affiche: the control did not give the default sound"
     xdotool windowfocus --sync "$fenetre" key ctrl+q
     for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
     code=0
