@@ -470,7 +470,9 @@ QString TestBoutEnBout::Lire(const QImage &vue)
     // Tesseract reads small print best at three times its size.
     const QString image = dossier_->path() + QStringLiteral("/lecture.png");
     vue.scaled(vue.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(image);
-    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}));
+    // One thread and a long time-out: on a loaded machine its threads fight
+    // over the cores and a reading can take many seconds.
+    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}, nullptr, 120000));
 }
 
 void TestBoutEnBout::initTestCase()
@@ -479,6 +481,7 @@ void TestBoutEnBout::initTestCase()
     parec_ = Outil(QStringLiteral("parec"));
     pactl_ = Outil(QStringLiteral("pactl"));
     tesseract_ = Outil(QStringLiteral("tesseract"));
+    qputenv("OMP_THREAD_LIMIT", "1");
     const QString xvfb = Outil(QStringLiteral("Xvfb"));
     const QString pulseaudio = Outil(QStringLiteral("pulseaudio"));
     for (const QString &dossier : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
