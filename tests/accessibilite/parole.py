@@ -286,9 +286,10 @@ def jouer(partie):
     j.dit("ctrl+n", r"^Nouvelle partie, niveau Novice$")
     j.dit("Tab", r"Novice")
     j.dit("Down", r"^Nouvelle partie, niveau Expert$")
+    # Its pegs go as soon as each is said: what might follow is heard by the next wait.
     for essai in range(10):
         for chiffre, couleur, trou in (("1", "bleu", 1), ("2", "jaune", 2), ("3", "rouge", 3), ("4", "violet", 4)):
-            j.dit(chiffre, r"^%s, trou %d$" % (couleur, trou))
+            j.dit(chiffre, r"^%s, trou %d$" % (couleur, trou), calme=False)
         attendu = r"^Perdu, \w+, \w+, \w+, \w+$" if essai == 9 else r"^(aucune fiche|\d fiches? \w+.*)$"
         j.dit("Return", attendu)
 
