@@ -102,7 +102,7 @@ PulsePrive() {
     mkdir -p "$dossier/pa/run/pulse" "$dossier/pa/home"
     chmod 700 "$dossier/pa/run"
     XDG_RUNTIME_DIR=$dossier/pa/run HOME=$dossier/pa/home PULSE_CLIENTCONFIG=/dev/null \
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no --disable-shm=yes \
         -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
         -L "module-native-protocol-unix auth-anonymous=1 socket=$dossier/pa/run/pulse/native" \
         -L module-always-sink >"$dossier/pulse.log" 2>&1 &

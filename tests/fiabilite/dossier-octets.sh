@@ -94,6 +94,7 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     mkdir -p "$dossier"
     cp -r "$source_jeu/Chromacode" "$source_jeu/Medias" "$dossier/"
     affiche=$(printf '%q' "$nom")
+    lancement=$(stat -c %s "$travail/son.raw")
     ( cd / && exec env -u SDL_AUDIODRIVER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" PULSE_CLIENTCONFIG=/dev/null \
         DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$dossier/Chromacode" >"$travail/jeu.log" 2>&1 ) &
     partie=$!
@@ -107,7 +108,8 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     done
     [ -n "$fenetre" ] || echec "$affiche: no board window"
     # The start's own Zoom.wav is over before the first press is measured.
-    for _ in $(seq 100); do [ -n "$(ressemblance_apres 0 "$son_defaut")" ] && break; sleep 0.1; done
+    # (this game's: the recording holds the last folder's game too).
+    for _ in $(seq 100); do [ -n "$(ressemblance_apres "$lancement" "$dossier/Medias/Zoom.wav")" ] && break; sleep 0.1; done
     zoom=$(cue_nouvelle_partie "$dossier/Medias/Zoom.wav")
     [ -z "$(boite)" ] || echec "$affiche: error box after a new game"
     [ -z "${CAPTURE:-}" ] || import -window root "$CAPTURE.$(printf %s "$nom" | od -An -tx1 | tr -d ' \n').png"
@@ -120,10 +122,10 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     done
     defaut=$(cue_nouvelle_partie "$son_defaut")
     echo "$affiche: no error box; Ctrl+N's cue is like Zoom.wav to $zoom, with Zoom.wav taken away like the default sound to $defaut"
-    # The two cues are alike to 0.05 only; an underrun's few ms of silence
-    # under load lower the figure of the right one to about 0.85.
-    awk -v r="$zoom" 'BEGIN { exit !(r > 0.5) }' || echec "$affiche: the new game's cue is not Zoom.wav"
-    awk -v r="$defaut" 'BEGIN { exit !(r > 0.5) }' || echec "$affiche: the control did not give the default sound"
+    # The two cues are alike to 0.05 at most; the few ms of silence that an
+    # underrun leaves under heavy load lowered the right one to 0.46 at worst.
+    awk -v r="$zoom" 'BEGIN { exit !(r > 0.25) }' || echec "$affiche: the new game's cue is not Zoom.wav"
+    awk -v r="$defaut" 'BEGIN { exit !(r > 0.25) }' || echec "$affiche: the control did not give the default sound"
     xdotool windowfocus --sync "$fenetre" key ctrl+q
     for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
     code=0
