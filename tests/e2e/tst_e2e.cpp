@@ -469,11 +469,13 @@ QString TestBoutEnBout::Lire(const QImage &vue)
     // Tesseract reads small print best at three times its size.
     const QString image = dossier_->path() + QStringLiteral("/lecture.png");
     vue.scaled(vue.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(image);
-    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}));
+    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}, nullptr, 60000));
 }
 
 void TestBoutEnBout::initTestCase()
 {
+    // One thread for OCR: with one per core, beside a build and other tests it took over 15 s.
+    qputenv("OMP_THREAD_LIMIT", "1");
     xdotool_ = Outil(QStringLiteral("xdotool"));
     parec_ = Outil(QStringLiteral("parec"));
     pactl_ = Outil(QStringLiteral("pactl"));
