@@ -470,18 +470,17 @@ QString TestBoutEnBout::Lire(const QImage &vue)
     // Tesseract reads small print best at three times its size.
     const QString image = dossier_->path() + QStringLiteral("/lecture.png");
     vue.scaled(vue.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(image);
-    // One thread and a long time-out: on a loaded machine its threads fight
-    // over the cores and a reading can take many seconds.
-    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}, nullptr, 120000));
+    return QString::fromUtf8(Executer(tesseract_, {image, "-", "--psm", "6"}, nullptr, 60000));
 }
 
 void TestBoutEnBout::initTestCase()
 {
+    // One thread for OCR: with one per core, beside a build and other tests it took over 15 s.
+    qputenv("OMP_THREAD_LIMIT", "1");
     xdotool_ = Outil(QStringLiteral("xdotool"));
     parec_ = Outil(QStringLiteral("parec"));
     pactl_ = Outil(QStringLiteral("pactl"));
     tesseract_ = Outil(QStringLiteral("tesseract"));
-    qputenv("OMP_THREAD_LIMIT", "1");
     const QString xvfb = Outil(QStringLiteral("Xvfb"));
     const QString pulseaudio = Outil(QStringLiteral("pulseaudio"));
     for (const QString &dossier : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -37,10 +37,11 @@ demarrer() {
 # closes its device in threads of their own.
 fil() { grep -qx "$1" /proc/"$partie"/task/*/comm 2>/dev/null; }
 # The recording's length, a mark; whether something was heard since a mark;
-# whether its last 100 ms are silent.
+# whether its last 500 ms are silent (more than a sound takes from the game to
+# the recording under load).
 marque() { stat -c %s "$son"; }
 entendu() { [ -n "$(tail -c +$(($1 + 1)) "$son" | tr -d '\0' | head -c 1)" ]; }
-calme() { [ -z "$(tail -c 8820 "$son" | tr -d '\0' | head -c 1)" ]; }
+calme() { [ -z "$(tail -c 44100 "$son" | tr -d '\0' | head -c 1)" ]; }
 # Whether the game has played its start's cue, whole, with the device open.
 ouvert() { entendu "$1" && calme; }
 
