@@ -10,44 +10,31 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$racine/build}")
 cmake --build "$build" --target chromacode-sons-mesures >/dev/null
 mesures=$build/tools/sons/chromacode-sons-mesures
-entendu=$racine/tests/sons/entendu.py
-
-travail=$(mktemp -d)
-xvfb="" pulse="" partie="" enregistrement=""
-nettoyer() {
-    for p in "$partie" "$enregistrement" "$pulse" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-. "$racine/scripts/xvfb-prive.sh"
-. "$racine/scripts/pulse-prive.sh"
-XvfbPrive "$travail"
-PulsePrive "$travail"
+# shellcheck source=../scripts/essais.sh
+. "$racine/scripts/essais.sh"
+Outils Xvfb xdotool pulseaudio pactl parec /usr/bin/python3
+Travail
+XvfbPrive "$travail" || Echec "no X server"
+PulsePrive "$travail" || Echec "no private PulseAudio"
 mkdir -m 700 "$travail/run"
 
-parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels=2 --raw >"$travail/jeu.raw" 2>/dev/null &
-enregistrement=$!
+Enregistrer "$travail/jeu.raw" 2
 env -u SDL_AUDIODRIVER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" PULSE_CLIENTCONFIG=/dev/null \
     "$build/jeu/Chromacode" >/dev/null 2>&1 &
 partie=$!
-fenetre=""
-for _ in $(seq 200); do
-    fenetre=$(xdotool search --onlyvisible --name '^Chromacode - Version' 2>/dev/null | head -n 1) || true
-    [ -n "$fenetre" ] && break
-    sleep 0.1
-done
-[ -n "$fenetre" ]
-menu=$(( $(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\)/\1/p') - 527 ))
-calme() { "$entendu" "$travail/jeu.raw" 44100 2 0 10 >/dev/null && "$entendu" "$travail/jeu.raw" 44100 2 0 10 calme >/dev/null; }
-calme
+Garder "$partie"
+fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version') || Echec "no board window"
+Plateau "$fenetre"
+# Waits for a sound in the recording past byte $1, then for it to end.
+calme() { Entendu "$travail/jeu.raw" 2 "$1" >/dev/null && Entendu "$travail/jeu.raw" 2 "$1" calme >/dev/null; }
+calme 0 || Echec "the start's cue was not heard, or did not end"
 for geste in "297 397 1" "121 470 1" "121 470 3" "121 470 2"; do
-    set -- $geste
-    xdotool mousemove --window "$fenetre" "$1" $(( $2 + menu )) click "$3"
-    sleep 0.1
-    calme
+    read -r x y bouton <<<"$geste"
+    marque=$(stat -c %s "$travail/jeu.raw")
+    Cliquer "$x" "$y" "$bouton"
+    calme "$marque" || echo "no cue heard after the click at $x $y (button $bouton), or it did not end" >&2
 done
-kill "$enregistrement"; wait "$enregistrement" 2>/dev/null || true; enregistrement=""
+Finir "$enregistrement"
 
 # Pieces: runs of sound separated by 100 ms or more of silence.
 /usr/bin/python3 - "$travail" <<'PY'

@@ -24,7 +24,8 @@ Outils() {
 # The process is ended at exit.
 Garder() { pidsEssai+=("$@"); }
 
-# Ends a process (resumed first, should it be stopped) and waits for it.
+# Ends a process (resumed first, should it be stopped) and waits for it; it is
+# no longer kept, so that its id, free again, is never signalled at exit.
 Finir() {
     local pid
     for pid in "$@"; do
@@ -32,8 +33,13 @@ Finir() {
         kill -CONT "$pid" 2>/dev/null || true
         kill "$pid" 2>/dev/null || true
     done
-    for pid in "$@"; do [ -z "$pid" ] || wait "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do
+        [ -n "$pid" ] || continue
+        wait "$pid" 2>/dev/null || true
+        _oublier "$pid"
+    done
 }
+_oublier() { local i; for i in "${!pidsEssai[@]}"; do [ "${pidsEssai[i]}" != "$1" ] || pidsEssai[i]=""; done; }
 
 # Ends every process kept so far, the last first.
 FinirGardes() {
@@ -75,6 +81,24 @@ AttendreFin() {
     Attendre "${2:-30}" eval '! Vivant '"$1" || return 1
     code=0
     wait "$1" || code=$?
+    _oublier "$1"
+}
+
+#   Enregistrer FILE [CHANNELS]
+# records the null sink of PulsePrive into FILE (raw s16le at 44100 Hz, mono
+# by default) until it is ended; keeps its process id in $enregistrement.
+Enregistrer() {
+    parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels="${2:-1}" --raw >"$1" 2>/dev/null &
+    enregistrement=$!
+    Garder "$enregistrement"
+}
+
+#   Entendu FILE CHANNELS [OFFSET] [calme]
+# waits (10 s at most) for a sound in the recording past byte OFFSET and
+# prints "wall_ms place_ms"; with "calme", for its last 200 ms to be silent,
+# and prints the recording's length then.
+Entendu() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/sons/entendu.py" "$1" 44100 "$2" "${3:-0}" 10 ${4:+"$4"}
 }
 
 #   XvfbPrive FOLDER [WIDTHxHEIGHT]

@@ -11,71 +11,60 @@
 set -euo pipefail
 jeu=$1 veilleur=$2 client_jeton=$3
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$veilleur" ] || echec "no start-up notification watcher: $veilleur"
-[ -x "$client_jeton" ] || echec "no activation token client: $client_jeton"
-for outil in Xvfb xdotool xprop openbox sway swaymsg jq; do
-    command -v "$outil" >/dev/null || echec "$outil is missing (scripts/deps.sh test installs it)"
-done
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+[ -x "$veilleur" ] || Echec "no start-up notification watcher: $veilleur"
+[ -x "$client_jeton" ] || Echec "no activation token client: $client_jeton"
+Outils Xvfb xdotool xprop openbox sway swaymsg jq
 
-travail=$(mktemp -d)
-xvfb="" wm="" partie="" veille="" sway=""
 utilisateur=$(id -un)
 if [ "$(id -u)" -eq 0 ]; then
     utilisateur=chromacode-essai
     id "$utilisateur" >/dev/null 2>&1 || useradd -M -d /nonexistent -s /usr/sbin/nologin "$utilisateur" \
-        || id "$utilisateur" >/dev/null 2>&1 || echec "cannot create the user $utilisateur"
+        || id "$utilisateur" >/dev/null 2>&1 || Echec "cannot create the user $utilisateur"
 fi
 en_tant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; else "$@"; fi; }
+
+Travail
 # runuser does not pass a SIGTERM on: its child is ended by its own id first.
 arreter() { # PID
     pkill -TERM -P "$1" 2>/dev/null || true
-    kill "$1" 2>/dev/null || true
+    Finir "$1"
 }
-nettoyer() {
-    for p in "$partie" "$veille" "$wm" "$xvfb" "$sway"; do [ -z "$p" ] || arreter "$p"; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
+sway="" partie=""
+trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || arreter "$p"; done; Nettoyer' EXIT
 
 attendre_fin() { # NAME
-    local code=0 _
-    for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$partie" 2>/dev/null && echec "$1: the game was still running 10 s after it was asked to end"
-    wait "$partie" || code=$?
+    AttendreFin "$partie" 10 || Echec "$1: the game was still running 10 s after it was asked to end"
     partie=""
-    [ "$code" -eq 0 ] || echec "$1: the game ended with exit code $code: $(cat "$travail/jeu.log")"
+    [ "$code" -eq 0 ] || Echec "$1: the game ended with exit code $code: $(cat "$travail/jeu.log")"
 }
 
 echo "X11, openbox:"
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
-XvfbPrive "$travail" || echec "no X server"
+XvfbPrive "$travail" || Echec "no X server"
 openbox >"$travail/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || echec "openbox did not start: $(cat "$travail/openbox.log")"
+Garder "$wm"
+Attendre 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
+    || Echec "openbox did not start: $(cat "$travail/openbox.log")"
 ident="chromacode-essai-$$_TIME0"
 "$veilleur" --nouveau "$ident" 60 >"$travail/messages" 2>&1 &
 veille=$!
-for _ in $(seq 100); do grep -qx ready "$travail/messages" && break; sleep 0.1; done
-grep -qx ready "$travail/messages" || echec "the watcher did not start: $(cat "$travail/messages")"
+Garder "$veille"
+Attendre 30 grep -qx ready "$travail/messages" || Echec "the watcher did not start: $(cat "$travail/messages")"
 env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="$ident" \
     "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
-code=0
-wait "$veille" || code=$?
-veille=""
-[ "$code" -eq 0 ] || echec "no \"remove:\" message for $ident within 60 s: $(tr '\n' '|' <"$travail/messages")"
+# The watcher ends by itself: at the "remove:" message, or after its 60 s.
+AttendreFin "$veille" 90 || Echec "the watcher still runs 90 s on"
+[ "$code" -eq 0 ] || Echec "no \"remove:\" message for $ident within 60 s: $(tr '\n' '|' <"$travail/messages")"
 # The message comes once a window is mapped: the board's, the one window of a sound start.
-plateau=$(xdotool search --onlyvisible --name '^Chromacode - Version 1\.7$' 2>/dev/null | head -n 1) || true
-[ -n "$plateau" ] || echec "start-up ended before the board window was shown"
+fenetre=$(xdotool search --onlyvisible --name '^Chromacode - Version 1\.7$' 2>/dev/null | head -n 1) || true
+[ -n "$fenetre" ] || Echec "start-up ended before the board window was shown"
 sed -n '/^ready$/!s/^/  /p' "$travail/messages"
-xdotool windowfocus --sync "$plateau"
-xdotool key ctrl+q
+Touche ctrl+q
 attendre_fin X11
-for p in "$wm" "$xvfb"; do arreter "$p"; done
-wm="" xvfb=""
+Finir "$wm" "$xvfb"
 
 echo "Wayland, headless sway:"
 mkdir "$travail/jeu" "$travail/run" "$travail/maison"
@@ -93,16 +82,15 @@ en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKEN
     WLR_RENDERER=pixman sway -d -c "$travail/sway.conf" >"$travail/sway.log" 2>&1 &
 sway=$!
 prise=""
-for _ in $(seq 100); do
+pret() {
     prise=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
-    [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ -n "$prise" ] || echec "sway did not start: $(tail -n 20 "$travail/sway.log")"
+    [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1
+}
+Attendre 30 pret || Echec "sway did not start: $(tail -n 20 "$travail/sway.log")"
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
 wl() { en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$prise" SWAYSOCK="$SWAYSOCK" "$@"; }
-jeton=$(wl "$travail/jeton-wayland" org.example.chromacode) || echec "sway gave no activation token"
-[ -n "$jeton" ] || echec "sway gave an empty activation token"
+jeton=$(wl "$travail/jeton-wayland" org.example.chromacode) || Echec "sway gave no activation token"
+[ -n "$jeton" ] || Echec "sway gave an empty activation token"
 # The protocol as the game speaks it, to see the token go back. Under the
 # sanitizers, leaks are not sought here: Qt's Wayland platform leaves
 # allocations of libwayland-client at exit (as in wayland.sh).
@@ -111,24 +99,24 @@ wl env -u DISPLAY QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=1 
     "$travail/jeu/Chromacode" >"$travail/jeu.log" 2>&1 &
 partie=$!
 rendu=""
-for _ in $(seq 300); do
+rendu() {
     rendu=$(grep -m 1 -F "xdg_activation_v1@" "$travail/jeu.log" | grep -F ".activate(\"$jeton\", wl_surface@") || true
-    [ -n "$rendu" ] && break
-    kill -0 "$partie" 2>/dev/null || echec "the game ended: $(tail -n 20 "$travail/jeu.log")"
-    sleep 0.1
-done
-[ -n "$rendu" ] || echec "the game did not hand its token back within 30 s"
+    [ -n "$rendu" ] && return 0
+    Vivant "$partie" || Echec "the game ended: $(tail -n 20 "$travail/jeu.log")"
+    return 1
+}
+Attendre 30 rendu || Echec "the game did not hand its token back within 30 s"
 # The board is on the screen under its app id, and sway took the token.
 fenetre=""
-for _ in $(seq 100); do
+montree() {
     fenetre=$(wl swaymsg -t get_tree | jq -r '.. | objects | select(.app_id? == "org.example.chromacode" and .visible == true) | .name' | head -n 1)
-    [ -n "$fenetre" ] && break
-    sleep 0.1
-done
-[ "$fenetre" = "Chromacode - Version 1.7" ] || echec "no board window under sway: \"$fenetre\""
-! grep -F 'Rejecting activate request' "$travail/sway.log" || echec "sway refused the game's token"
+    [ -n "$fenetre" ]
+}
+Attendre 10 montree || true
+[ "$fenetre" = "Chromacode - Version 1.7" ] || Echec "no board window under sway: \"$fenetre\""
+! grep -F 'Rejecting activate request' "$travail/sway.log" || Echec "sway refused the game's token"
 echo "  token $jeton: ${rendu#*-> }"
 # Closed as by its close box: sway asks the window to close.
-wl swaymsg '[app_id="org.example.chromacode"] kill' >/dev/null || echec "swaymsg could not close the window"
+wl swaymsg '[app_id="org.example.chromacode"] kill' >/dev/null || Echec "swaymsg could not close the window"
 attendre_fin Wayland
 echo "start-up notification ended on X11 and Wayland"

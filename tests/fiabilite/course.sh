@@ -12,24 +12,12 @@
 set -euo pipefail
 source_jeu=$1 sonde=$2 secondes=${3:-60}
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in Xvfb xdotool xwininfo python3 pulseaudio pactl; do
-    command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
-done
-
-travail=$(mktemp -d)
-xvfb="" pulse="" partie="" sondage="" echangeurs=()
-nettoyer() {
-    for p in "${echangeurs[@]}" "$sondage" "$partie" "$pulse" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
-. "$(dirname "$0")/../../scripts/pulse-prive.sh"
-XvfbPrive "$travail" || echec "no X server"
-PulsePrive "$travail" || echec "no private PulseAudio"
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+Outils -77 Xvfb xdotool python3 pulseaudio pactl
+Travail
+XvfbPrive "$travail" || Echec "no X server"
+PulsePrive "$travail" || Echec "no private PulseAudio"
 mkdir -m 700 "$travail/run"
 jeu=$travail/jeu
 mkdir "$jeu"
@@ -39,15 +27,10 @@ cp -r "$source_jeu/Chromacode" "$source_jeu/Medias" "$jeu/"
 env -u SDL_AUDIODRIVER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" PULSE_CLIENTCONFIG=/dev/null \
     DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$jeu/Chromacode" >"$travail/jeu.log" 2>&1 &
 partie=$!
-fenetre=""
-for _ in $(seq 200); do
-    fenetre=$(xdotool search --onlyvisible --pid "$partie" --name '^Chromacode - Version' 2>/dev/null | head -n 1) || true
-    [ -n "$fenetre" ] && break
-    kill -0 "$partie" 2>/dev/null || echec "the game ended at start: $(cat "$travail/jeu.log")"
-    sleep 0.1
-done
-[ -n "$fenetre" ] || echec "no board window: $(cat "$travail/jeu.log")"
-menu=$(( $(xwininfo -id "$fenetre" | awk '/Height:/ {print $2}') - 527 ))
+Garder "$partie"
+fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version') \
+    || Echec "no board window, or the game ended at start: $(cat "$travail/jeu.log")"
+Plateau "$fenetre"
 
 # A regular file and each other object in turn renamed onto each file, as
 # fast as the file system goes, one process per file; the regular file is a
@@ -98,10 +81,12 @@ echangeurs=()
 for cible in Medias/Pong.wav Medias/Zoom.wav Medias/PlateauHaut.bmp Test.txt; do
     echanger "$jeu/$cible" "$travail/echanges.${cible#*/}" &
     echangeurs+=($!)
+    Garder $!
 done
 
 "$sonde" "$fenetre" $((secondes * 1000)) 20000 >"$travail/sonde" &
 sondage=$!
+Garder "$sondage"
 
 # Closes the error boxes a bad picture brings: their caption is the bare title.
 fermer_boites() {
@@ -114,34 +99,30 @@ fermer_boites() {
 client() { [[ "$(pactl list clients 2>/dev/null)" == *"application.process.id = \"$partie\""* ]]; }
 presses=0 salves=0
 fin=$((SECONDS + secondes))
-while [ $SECONDS -lt $fin ] && kill -0 "$sondage" 2>/dev/null; do
+while [ $SECONDS -lt $fin ] && Vivant "$sondage"; do
     # A burst of presses, a palette colour then a new game: each reads afresh
     # what the sound device has not yet loaded since it opened, and the picture.
     for _ in $(seq 15); do
-        xdotool mousemove --window "$fenetre" 297 $((354 + 28 * (presses % 6) + 14 + menu)) click 1 2>/dev/null || true
-        xdotool windowfocus --sync "$fenetre" key ctrl+n 2>/dev/null || true
+        Couleur $((presses % 6)) 2>/dev/null || true
+        Touche ctrl+n 2>/dev/null || true
         presses=$((presses + 2))
         fermer_boites
     done
     salves=$((salves + 1))
-    # The device closes after a silence, and with it the cues it has loaded.
-    for _ in $(seq 150); do client || break; sleep 0.1; done
+    # The device closes after a silence, and with it the cues it has loaded;
+    # should it stay open 15 s, the next burst goes on it.
+    Attendre 15 eval '! client' || true
 done
-kill "${echangeurs[@]}"
-for p in "${echangeurs[@]}"; do wait "$p" || true; done
-echangeurs=()
-resultat=0
-wait "$sondage" || resultat=$?
-sondage=""
+# Each swapper puts its good file back and writes its count on SIGTERM.
+Finir "${echangeurs[@]}"
+# The probe ends by itself, once its time is up or a ping went unanswered.
+AttendreFin "$sondage" 60 || Echec "the probe still runs 60 s after the presses"
+resultat=$code
 echo "presses=$presses bursts=$salves swaps=$(awk '{s += $1} END {print s + 0}' "$travail"/echanges.*) $(cat "$travail/sonde")"
-[ $resultat = 0 ] || echec "the board window stopped answering"
+[ "$resultat" = 0 ] || Echec "the board window stopped answering"
 fermer_boites
 [ -z "${CAPTURE:-}" ] || import -window root "$CAPTURE" 2>/dev/null || true
-xdotool windowfocus --sync "$fenetre" key ctrl+q 2>/dev/null || true
-for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$partie" 2>/dev/null && echec "still running 10 s after Ctrl+Q"
-code=0
-wait "$partie" || code=$?
-partie=""
-[ $code = 0 ] || echec "exit code $code: $(head -3 "$travail/jeu.log")"
+Touche ctrl+q 2>/dev/null || true
+AttendreFin "$partie" 10 || Echec "still running 10 s after Ctrl+Q"
+[ "$code" = 0 ] || Echec "exit code $code: $(head -3 "$travail/jeu.log")"
 echo "PASS: the window answered throughout and ended with Ctrl+Q"

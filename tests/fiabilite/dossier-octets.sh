@@ -9,26 +9,15 @@
 set -euo pipefail
 source_jeu=$1 son_defaut=$2
 
-echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in Xvfb xdotool pulseaudio pactl parec python3; do
-    command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
-done
-travail=$(mktemp -d)
-xvfb="" pulse="" partie="" enregistreur=""
-nettoyer() {
-    for p in "$enregistreur" "$partie" "$pulse" "$xvfb"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT
-. "$(dirname "$0")/../../scripts/xvfb-prive.sh"
-. "$(dirname "$0")/../../scripts/pulse-prive.sh"
-XvfbPrive "$travail" || echec "no X server"
-PulsePrive "$travail" || echec "no private PulseAudio"
+# shellcheck source=../../scripts/essais.sh
+. "$(dirname "$0")/../../scripts/essais.sh"
+Outils -77 Xvfb xdotool pulseaudio pactl parec python3
+Travail
+XvfbPrive "$travail" || Echec "no X server"
+PulsePrive "$travail" || Echec "no private PulseAudio"
 mkdir -m 700 "$travail/run"
 
-parec --device=nul.monitor --raw --format=s16le --rate=44100 --channels=1 >"$travail/son.raw" &
-enregistreur=$!
+Enregistrer "$travail/son.raw"
 
 # How closely the first sound recorded after byte $1 follows the WAV file $2
 # (normalised correlation, 1 for the same samples), once that sound has ended
@@ -71,13 +60,9 @@ PYTHON
 cue_nouvelle_partie() {
     local depart valeur=""
     depart=$(stat -c %s "$travail/son.raw")
-    xdotool windowfocus --sync "$fenetre" key ctrl+n
-    for _ in $(seq 100); do
-        valeur=$(ressemblance_apres "$depart" "$1")
-        [ -n "$valeur" ] && break
-        sleep 0.1
-    done
-    [ -n "$valeur" ] || echec "$nom: no cue recorded after Ctrl+N"
+    Touche ctrl+n
+    mesuree() { valeur=$(ressemblance_apres "$depart" "$1"); [ -n "$valeur" ]; }
+    PAS=0.1 Attendre 10 mesuree "$1" || Echec "$affiche: no cue recorded after Ctrl+N"
     echo "$valeur"
 }
 
@@ -98,39 +83,38 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     ( cd / && exec env -u SDL_AUDIODRIVER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" PULSE_CLIENTCONFIG=/dev/null \
         DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$dossier/Chromacode" >"$travail/jeu.log" 2>&1 ) &
     partie=$!
-    fenetre=""
-    for _ in $(seq 200); do
-        [ -n "$(boite)" ] && echec "$affiche: error box at start"
+    Garder "$partie"
+    # The board window, and no error box meanwhile.
+    ouverte() {
+        [ -z "$(boite)" ] || Echec "$affiche: error box at start"
         fenetre=$(xdotool search --onlyvisible --pid "$partie" --name '^Chromacode - Version' 2>/dev/null | head -n 1) || true
-        [ -n "$fenetre" ] && break
-        kill -0 "$partie" 2>/dev/null || echec "$affiche: the game ended: $(cat "$travail/jeu.log")"
-        sleep 0.1
-    done
-    [ -n "$fenetre" ] || echec "$affiche: no board window"
-    # The start's own Zoom.wav is over before the first press is measured.
-    # (this game's: the recording holds the last folder's game too).
-    for _ in $(seq 100); do [ -n "$(ressemblance_apres "$lancement" "$dossier/Medias/Zoom.wav")" ] && break; sleep 0.1; done
+        [ -n "$fenetre" ] && return 0
+        Vivant "$partie" || Echec "$affiche: the game ended: $(cat "$travail/jeu.log")"
+        return 1
+    }
+    Attendre 30 ouverte || Echec "$affiche: no board window"
+    Plateau "$fenetre"
+    # The start's own Zoom.wav is over before the first press is measured
+    # (this game's: the recording holds the last folder's game too; if it is
+    # never heard, the first measure shows it).
+    fini() { [ -n "$(ressemblance_apres "$lancement" "$dossier/Medias/Zoom.wav")" ]; }
+    PAS=0.1 Attendre 10 fini || true
     zoom=$(cue_nouvelle_partie "$dossier/Medias/Zoom.wav")
-    [ -z "$(boite)" ] || echec "$affiche: error box after a new game"
+    [ -z "$(boite)" ] || Echec "$affiche: error box after a new game"
     [ -z "${CAPTURE:-}" ] || import -window root "$CAPTURE.$(printf %s "$nom" | od -An -tx1 | tr -d ' \n').png"
     # The control: with Zoom.wav gone, the default sound once the device has
     # closed (it keeps the cues it has loaded while it is open).
     mv "$dossier/Medias/Zoom.wav" "$dossier/Medias/Zoom.wav.parti"
-    for _ in $(seq 150); do
-        [[ "$(pactl list clients)" == *"application.process.id = \"$partie\""* ]] || break
-        sleep 0.1
-    done
+    ferme() { [[ "$(pactl list clients)" != *"application.process.id = \"$partie\""* ]]; }
+    Attendre 30 ferme || Echec "$affiche: the sound device was still open 30 s after the cue"
     defaut=$(cue_nouvelle_partie "$son_defaut")
     echo "$affiche: no error box; Ctrl+N's cue is like Zoom.wav to $zoom, with Zoom.wav taken away like the default sound to $defaut"
     # The two cues are alike to 0.05 at most; the few ms of silence that an
     # underrun leaves under heavy load lowered the right one to 0.46 at worst.
-    awk -v r="$zoom" 'BEGIN { exit !(r > 0.25) }' || echec "$affiche: the new game's cue is not Zoom.wav"
-    awk -v r="$defaut" 'BEGIN { exit !(r > 0.25) }' || echec "$affiche: the control did not give the default sound"
-    xdotool windowfocus --sync "$fenetre" key ctrl+q
-    for _ in $(seq 100); do kill -0 "$partie" 2>/dev/null || break; sleep 0.1; done
-    code=0
-    wait "$partie" || code=$?
-    partie=""
-    [ $code = 0 ] || echec "$affiche: exit code $code"
+    awk -v r="$zoom" 'BEGIN { exit !(r > 0.25) }' || Echec "$affiche: the new game's cue is not Zoom.wav"
+    awk -v r="$defaut" 'BEGIN { exit !(r > 0.25) }' || Echec "$affiche: the control did not give the default sound"
+    Touche ctrl+q
+    AttendreFin "$partie" || Echec "$affiche: the game still runs 30 s after Ctrl+Q"
+    [ "$code" = 0 ] || Echec "$affiche: exit code $code"
 done
 echo "PASS: media found in folders named in bytes that are not UTF-8"
