@@ -1172,10 +1172,17 @@ void TestBoutEnBout::sonsDeLaVerification()
     // Two right places, the last code colour in a wrong place, one colour not in the code.
     const int essai[] = {code[0], code[1], code[3], absente};
 
+    const QList<qint16> pong = LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav"));
+    const qsizetype pongMs = pong.size() * 1000 / Frequence;
     const int changementMs = MarqueMs();
-    // A real change of colour, heard as Pong; heard whole, as the next sound would cut it.
+    // A real change of colour, heard as Pong; heard whole, as the next sound
+    // would cut it: quiet, and its file's length past its start (it dies away
+    // to near silence well before its file ends).
     Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0]));
-    QVERIFY2(AttendreSon([&](const Son &s) { return !s.Attaques(changementMs).isEmpty() && s.Calme(); }),
+    QVERIFY2(AttendreSon([&](const Son &s) {
+                 const QList<Son::Attaque> a = s.Attaques(changementMs);
+                 return !a.isEmpty() && s.Calme() && s.echantillons.size() * 1000 / Frequence >= a.first().debutMs + pongMs;
+             }),
              "the change of colour made no sound");
     for (int c = 0; c < 4; ++c) {
         Cliquer(ecran::Palette(essai[c]));
@@ -1195,7 +1202,6 @@ void TestBoutEnBout::sonsDeLaVerification()
     const Son son = FinirEnregistrement();
     const QImage fin = dernierEcran_;
 
-    const QList<qint16> pong = LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav"));
     const QList<Son::Attaque> avant = son.Attaques(changementMs);
     QVERIFY2(!avant.isEmpty(), "the change of colour made no sound");
     const double ressemblancePong = son.Ressemblance(pong, avant.first().debutMs);
