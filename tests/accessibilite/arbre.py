@@ -8,55 +8,21 @@ Starts its own Xvfb, accessibility bus and game, and ends them by their ids."""
 import glob
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+import commun
+from commun import echecs, finir, lancer, verifier
+
 JEU_DIR = sys.argv[1]
 SORTIE = sys.argv[2] if len(sys.argv) > 2 else None
 ATTENTE = float(os.environ.get("ATTENTE_ARBRE", "20"))  # generous waits on a loaded machine
-lances = []
-echecs = []
-
-
-def lancer(arguments, **options):
-    # Each in a process group of its own, so that what it starts in turn
-    # (the accessibility bus and registry) ends with it.
-    p = subprocess.Popen(arguments, start_new_session=True, **options)
-    lances.append(p)
-    return p
-
-
-def finir():
-    for p in reversed(lances):
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.killpg(p.pid, sig)
-            except ProcessLookupError:
-                break
-            try:
-                p.wait(timeout=3)
-                break
-            except subprocess.TimeoutExpired:
-                pass
 
 
 def attendre(condition, delai=ATTENTE, pas=0.05):
-    fin = time.monotonic() + delai
-    while True:
-        valeur = condition()
-        if valeur or time.monotonic() > fin:
-            return valeur
-        time.sleep(pas)
-
-
-def verifier(condition, message):
-    if not condition:
-        echecs.append(message)
-        print("ÉCHEC :", message, flush=True)
-    return condition
+    return commun.attendre(condition, delai, pas)
 
 
 def demarrer_serveurs():
