@@ -148,6 +148,23 @@ BusPrive() {
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/bus")
 }
 
+# Sway will not run as root: a test run as root runs it, and the game, as an
+# unprivileged user of its own. Sets $utilisateur.
+UtilisateurOrdinaire() {
+    utilisateur=$(id -un)
+    [ "$(id -u)" -eq 0 ] || return 0
+    utilisateur=chromacode-essai
+    id "$utilisateur" >/dev/null 2>&1 || useradd -M -d /nonexistent -s /usr/sbin/nologin "$utilisateur" \
+        || id "$utilisateur" >/dev/null 2>&1 || Echec "cannot create the user $utilisateur"
+}
+#   EnTant COMMAND...     runs COMMAND as $utilisateur
+EnTant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; else "$@"; fi; }
+# runuser does not pass a SIGTERM on: its child is ended by its own id first.
+FinirEnTant() { # PID
+    pkill -TERM -P "$1" 2>/dev/null || true
+    Finir "$1"
+}
+
 # No session bus: nothing forks to launch one.
 SansBus() { export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent; }
 

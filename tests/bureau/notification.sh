@@ -17,22 +17,11 @@ jeu=$1 veilleur=$2 client_jeton=$3
 [ -x "$client_jeton" ] || Echec "no activation token client: $client_jeton"
 Outils Xvfb xdotool xprop openbox sway swaymsg jq
 
-utilisateur=$(id -un)
-if [ "$(id -u)" -eq 0 ]; then
-    utilisateur=chromacode-essai
-    id "$utilisateur" >/dev/null 2>&1 || useradd -M -d /nonexistent -s /usr/sbin/nologin "$utilisateur" \
-        || id "$utilisateur" >/dev/null 2>&1 || Echec "cannot create the user $utilisateur"
-fi
-en_tant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; else "$@"; fi; }
+UtilisateurOrdinaire
 
 Travail
-# runuser does not pass a SIGTERM on: its child is ended by its own id first.
-arreter() { # PID
-    pkill -TERM -P "$1" 2>/dev/null || true
-    Finir "$1"
-}
 sway="" partie=""
-trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || arreter "$p"; done; Nettoyer' EXIT
+trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || FinirEnTant "$p"; done; Nettoyer' EXIT
 
 attendre_fin() { # NAME
     AttendreFin "$partie" 10 || Echec "$1: the game was still running 10 s after it was asked to end"
@@ -78,7 +67,7 @@ export XDG_RUNTIME_DIR=$travail/run
 printf 'output HEADLESS-1 resolution 1280x1024\n' >"$travail/sway.conf"
 chmod 644 "$travail/sway.conf"
 # Debug output: wlroots logs each activation it refuses.
-en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman sway -d -c "$travail/sway.conf" >"$travail/sway.log" 2>&1 &
 sway=$!
 prise=""
@@ -88,7 +77,7 @@ pret() {
 }
 Attendre 30 pret || Echec "sway did not start: $(tail -n 20 "$travail/sway.log")"
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
-wl() { en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$prise" SWAYSOCK="$SWAYSOCK" "$@"; }
+wl() { EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$prise" SWAYSOCK="$SWAYSOCK" "$@"; }
 jeton=$(wl "$travail/jeton-wayland" org.example.chromacode) || Echec "sway gave no activation token"
 [ -n "$jeton" ] || Echec "sway gave an empty activation token"
 # The protocol as the game speaks it, to see the token go back. Under the

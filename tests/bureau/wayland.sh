@@ -21,22 +21,11 @@ Outils sway swaymsg grim wtype jq compare convert identify Xvfb xdotool import
 faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || true
 [ -n "$faketime" ] || echec "libfaketime is missing (faketime)"
 
-utilisateur=$(id -un)
-if [ "$(id -u)" -eq 0 ]; then
-    utilisateur=chromacode-essai
-    id "$utilisateur" >/dev/null 2>&1 || useradd -M -d /nonexistent -s /usr/sbin/nologin "$utilisateur" \
-        || id "$utilisateur" >/dev/null 2>&1 || echec "cannot create the user $utilisateur"
-fi
-en_tant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; else "$@"; fi; }
+UtilisateurOrdinaire
 
 Travail
-# runuser does not pass a SIGTERM on: its child is ended by its own id first.
-arreter() { # PID
-    pkill -TERM -P "$1" 2>/dev/null || true
-    Finir "$1"
-}
 sway="" partie=""
-trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || arreter "$p"; done; Nettoyer' EXIT
+trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || FinirEnTant "$p"; done; Nettoyer' EXIT
 
 # The game as installed, and the pointer client, in a folder of the user's:
 # the build tree may lie where that user cannot go.
@@ -61,7 +50,7 @@ default_floating_border none
 focus_follows_mouse no
 FIN
 chmod 644 "$travail/sway.conf"
-en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman sway -c "$travail/sway.conf" >"$travail/sway.log" 2>&1 &
 sway=$!
 prise=""
@@ -72,7 +61,7 @@ pret() {
 Attendre 30 pret || echec "sway did not start: $(cat "$travail/sway.log")"
 export WAYLAND_DISPLAY=$prise SWAYSOCK
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
-wl() { en_tant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"; }
+wl() { EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"; }
 echo "sway $(sway --version | sed 's/^sway version //') on $WAYLAND_DISPLAY, as $utilisateur"
 
 # Under the sanitizers: Qt's Wayland platform leaves allocations of
