@@ -47,9 +47,10 @@ partie=$!
 # The watcher ends by itself: at the "remove:" message, or after its 60 s.
 AttendreFin "$veille" 90 || Echec "the watcher still runs 90 s on"
 [ "$code" -eq 0 ] || Echec "no \"remove:\" message for $ident within 60 s: $(tr '\n' '|' <"$travail/messages")"
-# The message comes once a window is mapped: the board's, the one window of a sound start.
-fenetre=$(xdotool search --onlyvisible --name '^Chromacode - Version 1\.7$' 2>/dev/null | head -n 1) || true
-[ -n "$fenetre" ] || Echec "start-up ended before the board window was shown"
+# The message comes once a window is asked to map: the board's, the one window
+# of a sound start; openbox maps it on that request, a moment later under load.
+fenetre=$(AttendreFenetre -p "$partie" -t 10 '^Chromacode - Version 1\.7$') \
+    || Echec "start-up ended, and no board window was shown within 10 s"
 sed -n '/^ready$/!s/^/  /p' "$travail/messages"
 Touche ctrl+q
 attendre_fin X11
