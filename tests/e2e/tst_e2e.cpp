@@ -200,6 +200,14 @@ struct Son
         return std::all_of(e.end() - n, e.end(), [](double v) { return v < 200; });
     }
 
+    // Whether the recording goes on past debutMs for as long as the reference
+    // lasts, with room for the lags Ressemblance tries: heard whole, even
+    // where it died away to silence before its file ends.
+    bool Contient(int debutMs, const QList<qint16> &reference) const
+    {
+        return echantillons.size() >= qsizetype(debutMs) * Frequence / 1000 + Frequence / 25 + reference.size();
+    }
+
     // Best normalised correlation between the recording from debutMs on and
     // a reference sound, over 40 ms of lag either side. Where the sound server
     // ran dry for a moment under load, a few milliseconds of silence delay the
@@ -1173,7 +1181,6 @@ void TestBoutEnBout::sonsDeLaVerification()
     const int essai[] = {code[0], code[1], code[3], absente};
 
     const QList<qint16> pong = LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav"));
-    const qsizetype pongMs = pong.size() * 1000 / Frequence;
     const int changementMs = MarqueMs();
     // A real change of colour, heard as Pong; heard whole, as the next sound
     // would cut it: quiet, and its file's length past its start (it dies away
@@ -1181,7 +1188,7 @@ void TestBoutEnBout::sonsDeLaVerification()
     Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0]));
     QVERIFY2(AttendreSon([&](const Son &s) {
                  const QList<Son::Attaque> a = s.Attaques(changementMs);
-                 return !a.isEmpty() && s.Calme() && s.echantillons.size() * 1000 / Frequence >= a.first().debutMs + pongMs;
+                 return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, pong);
              }),
              "the change of colour made no sound");
     for (int c = 0; c < 4; ++c) {
@@ -1242,14 +1249,19 @@ void TestBoutEnBout::sonDeRemplacement()
     QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}, .enregistrer = true}));
     QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
              "the start's cue was not heard");
+    const QList<qint16> repli = LireWav(QStringLiteral(SON_DEFAUT));
     const int marque = MarqueMs();
     Cliquer(ecran::Palette(3));
-    QVERIFY2(AttendreSon([&](const Son &s) { return !s.Attaques(marque).isEmpty() && s.Calme(); }),
+    // Heard whole: it too dies away before its file ends.
+    QVERIFY2(AttendreSon([&](const Son &s) {
+                 const QList<Son::Attaque> a = s.Attaques(marque);
+                 return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, repli);
+             }),
              "the change of colour made no sound");
     const Son son = FinirEnregistrement();
     const QList<Son::Attaque> attaques = son.Attaques(marque);
     QVERIFY2(!attaques.isEmpty(), "the change of colour made no sound");
-    const double defaut = son.Ressemblance(LireWav(QStringLiteral(SON_DEFAUT)), attaques.first().debutMs);
+    const double defaut = son.Ressemblance(repli, attaques.first().debutMs);
     const double pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), attaques.first().debutMs);
     qInfo("likeness to the fallback sound %.3f, to Pong %.3f", defaut, pong);
     QVERIFY2(defaut > 0.9, qPrintable(QStringLiteral("likeness to the fallback sound %1, to Pong %2")
