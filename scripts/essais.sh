@@ -70,6 +70,9 @@ Attendre() {
     done
 }
 
+# The wall clock in milliseconds.
+MaintenantMs() { echo $(( $(date +%s%N) / 1000000 )); }
+
 # Whether process $1 runs.
 Vivant() { kill -0 "$1" 2>/dev/null; }
 
@@ -163,6 +166,24 @@ EnTant() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$utilisateur" -- "$@"; else
 FinirEnTant() { # PID
     pkill -TERM -P "$1" 2>/dev/null || true
     Finir "$1"
+}
+
+#   SwayPrive CONFIG HOME [SWAY OPTION...]
+# starts a headless sway as $utilisateur on $XDG_RUNTIME_DIR, its log in
+# $travail/sway.log; sets $sway, $prise (its Wayland socket) and SWAYSOCK.
+SwayPrive() {
+    local config=$1 maison=$2
+    shift 2
+    EnTant env HOME="$maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman sway "$@" -c "$config" >"$travail/sway.log" 2>&1 &
+    sway=$!
+    prise=""
+    _swayPret() {
+        prise=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
+        [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1
+    }
+    Attendre 30 _swayPret || Echec "sway did not start: $(tail -n 20 "$travail/sway.log")"
+    SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
 }
 
 # No session bus: nothing forks to launch one.

@@ -25,29 +25,6 @@ def attendre(condition, delai=ATTENTE, pas=0.05):
     return commun.attendre(condition, delai, pas)
 
 
-def demarrer_serveurs():
-    # A private X server: it picks a free display and writes its number.
-    lecture, ecriture = os.pipe()
-    lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-           pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(ecriture)
-    numero = b""
-    while not numero.endswith(b"\n"):
-        octet = os.read(lecture, 1)
-        if not octet:
-            raise SystemExit("Xvfb gave no display number")
-        numero += octet
-    os.environ["DISPLAY"] = ":" + numero.decode().strip()
-
-    lancer(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stdout=subprocess.DEVNULL,
-           stderr=subprocess.DEVNULL)
-    pret = attendre(lambda: subprocess.run(
-        ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
-         "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
-    if not pret:
-        raise SystemExit("the accessibility bus does not start")
-
-
 def demarrer_jeu():
     # The game from a folder of its own, its clock frozen at 03:25:45.678 UTC: the "Novice" code is 3205.
     dossier = tempfile.mkdtemp()
@@ -229,7 +206,7 @@ def jouer():
 annonces = []
 app = None
 try:
-    demarrer_serveurs()
+    commun.demarrer_affichage(ATTENTE)
     import gi  # noqa: E402  (the accessibility bus must run first)
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi, GLib  # noqa: E402

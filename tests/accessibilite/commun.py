@@ -45,3 +45,26 @@ def verifier(condition, message):
         echecs.append(message)
         print("ÉCHEC :", message, flush=True)
     return condition
+
+
+def demarrer_affichage(delai):
+    """A private X server (it picks a free display and writes its number), then
+    the accessibility bus, waited for up to delai seconds."""
+    lecture, ecriture = os.pipe()
+    lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+           pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(ecriture)
+    numero = b""
+    while not numero.endswith(b"\n"):
+        octet = os.read(lecture, 1)
+        if not octet:
+            raise SystemExit("Xvfb gave no display number")
+        numero += octet
+    os.environ["DISPLAY"] = ":" + numero.decode().strip()
+    lancer(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stdout=subprocess.DEVNULL,
+           stderr=subprocess.DEVNULL)
+    pret = attendre(lambda: subprocess.run(
+        ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0, delai)
+    if not pret:
+        raise SystemExit("the accessibility bus does not start")

@@ -45,27 +45,6 @@ def francais(dossier):
     return env
 
 
-def demarrer_x(dossier):
-    lecture, ecriture = os.pipe()
-    lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-           pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(ecriture)
-    numero = b""
-    while not numero.endswith(b"\n"):
-        octet = os.read(lecture, 1)
-        if not octet:
-            raise SystemExit("Xvfb gave no display number")
-        numero += octet
-    os.environ["DISPLAY"] = ":" + numero.decode().strip()
-    lancer(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stdout=subprocess.DEVNULL,
-           stderr=subprocess.DEVNULL)
-    pret = attendre(lambda: subprocess.run(
-        ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
-         "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
-    if not pret:
-        raise SystemExit("the accessibility bus does not start")
-
-
 def demarrer_son(dossier):
     """A PulseAudio of its own with a null sink, for speech-dispatcher and the game."""
     run, home = os.path.join(dossier, "pa", "run"), os.path.join(dossier, "pa", "home")
@@ -300,7 +279,7 @@ def delais(log_jeu, journal):
 try:
     dossier = tempfile.mkdtemp()
     env_fr = francais(dossier)
-    demarrer_x(dossier)
+    commun.demarrer_affichage(ATTENTE)
     demarrer_son(dossier)
     journal = Journal(demarrer_parole(dossier))
     demarrer_orca(dossier, env_fr)

@@ -68,16 +68,7 @@ export XDG_RUNTIME_DIR=$travail/run
 printf 'output HEADLESS-1 resolution 1280x1024\n' >"$travail/sway.conf"
 chmod 644 "$travail/sway.conf"
 # Debug output: wlroots logs each activation it refuses.
-EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-    WLR_RENDERER=pixman sway -d -c "$travail/sway.conf" >"$travail/sway.log" 2>&1 &
-sway=$!
-prise=""
-pret() {
-    prise=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
-    [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1
-}
-Attendre 30 pret || Echec "sway did not start: $(tail -n 20 "$travail/sway.log")"
-SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
+SwayPrive "$travail/sway.conf" "$travail/maison" -d
 wl() { EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$prise" SWAYSOCK="$SWAYSOCK" "$@"; }
 jeton=$(wl "$travail/jeton-wayland" org.example.chromacode) || Echec "sway gave no activation token"
 [ -n "$jeton" ] || Echec "sway gave an empty activation token"

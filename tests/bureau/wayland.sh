@@ -50,17 +50,8 @@ default_floating_border none
 focus_follows_mouse no
 FIN
 chmod 644 "$travail/sway.conf"
-EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-    WLR_RENDERER=pixman sway -c "$travail/sway.conf" >"$travail/sway.log" 2>&1 &
-sway=$!
-prise=""
-pret() {
-    prise=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
-    [ -n "$prise" ] && ls "$XDG_RUNTIME_DIR"/sway-ipc.* >/dev/null 2>&1
-}
-Attendre 30 pret || echec "sway did not start: $(cat "$travail/sway.log")"
+SwayPrive "$travail/sway.conf" "$travail/maison"
 export WAYLAND_DISPLAY=$prise SWAYSOCK
-SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -n 1)
 wl() { EnTant env HOME="$travail/maison" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"; }
 echo "sway $(sway --version | sed 's/^sway version //') on $WAYLAND_DISPLAY, as $utilisateur"
 

@@ -15,7 +15,6 @@ XvfbPrive "$travail" || Echec "no X server"
 PulsePrive "$travail" || Echec "no private PulseAudio"
 mkdir -m 700 "$travail/run"
 
-maintenant_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 Enregistrer "$travail/avant.raw"
 env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" \
@@ -35,12 +34,12 @@ Finir "$pulse" "$enregistrement"
 
 # A new server on the same socket; a press a second after it answers.
 PulsePrive "$travail" || Echec "no private PulseAudio the second time"
-retour=$(maintenant_ms)
+retour=$(MaintenantMs)
 Enregistrer "$travail/apres.raw"
 # The delay under test, not a wait for something: the press comes 1 s after the server's return.
 sleep 1
 Couleur 2
-appui=$(maintenant_ms)
+appui=$(MaintenantMs)
 read -r vu place < <(Entendu "$travail/apres.raw" 1) || Echec "the press after the server's return was silent"
 echo "server back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
 # Named to the mixer as the game's sounds, on the new server too.

@@ -44,14 +44,13 @@ tente() {
 Attendre 30 tente || Echec "the game never tried its sound device"
 
 # A server appears; a press 2 s later is heard.
-maintenant_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 PulsePrive "$travail" || Echec "no private PulseAudio"
-arrivee=$(maintenant_ms)
+arrivee=$(MaintenantMs)
 parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels=1 --raw >"$travail/son.raw" 2>/dev/null &
 Garder $!
 sleep 2                  # the delay asked of the press, not a wait for something
 Couleur 2                # red in the palette
-appui=$(maintenant_ms)
+appui=$(MaintenantMs)
 read -r vu place < <(/usr/bin/python3 "$ici/entendu.py" "$travail/son.raw" 44100 1 0 10) \
     || Echec "the press 2 s after the server appeared was silent"
 echo "server up; press at +$(( appui - arrivee )) ms; first sound seen at +$(( vu - arrivee )) ms, ${place%.*} ms into the recording started with the server"

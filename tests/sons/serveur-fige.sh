@@ -22,7 +22,6 @@ parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels=1 
 Garder $!
 Attendre 30 test -s "$son" || Echec "parec records nothing"
 
-maintenant_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 demarrer() {
     env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" \
@@ -50,20 +49,20 @@ fenetres() { xdotool search --onlyvisible --name '^Chromacode - Version' 2>/dev/
 repond() {
     local debut avant
     avant=$(fenetres)
-    debut=$(maintenant_ms)
+    debut=$(MaintenantMs)
     Touche F1
     Attendre 30 eval '[ "$(fenetres)" -gt "$avant" ]' || Echec "$1: the window no longer answers"
-    echo "$1: F1 answered in $(( $(maintenant_ms) - debut )) ms"
+    echo "$1: F1 answered in $(( $(MaintenantMs) - debut )) ms"
 }
 
 # Ctrl+Q ends the process with exit code 0.
 quitter() {
     local debut
-    debut=$(maintenant_ms)
+    debut=$(MaintenantMs)
     Touche ctrl+q
     AttendreFin "$partie" || Echec "$1: the process outlives its window"
     [ "$code" -eq 0 ] || Echec "$1: exit code $code: $(cat "$travail/jeu.log")"
-    echo "$1: ended $(( $(maintenant_ms) - debut )) ms after Ctrl+Q"
+    echo "$1: ended $(( $(MaintenantMs) - debut )) ms after Ctrl+Q"
 }
 
 # Stopped before start: the opening waits on the server, the game does not.
