@@ -15,14 +15,14 @@ construction=$(cd "${1:?build folder}" && pwd)
 programme=$construction/jeu/Chromacode
 shift
 sortes=("${@:-v n s}")
-# shellcheck source=../tests/fiabilite/partie-limitee.sh
-source "$racine/tests/fiabilite/partie-limitee.sh"
+# shellcheck source=../tests/reliability/partie-limitee.sh
+source "$racine/tests/reliability/partie-limitee.sh"
 for outil in Xvfb xdotool xwininfo pulseaudio pactl; do
     command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 1; }
 done
 # The window must answer its pings after every step.
-[ -x "$construction/tests/fiabilite/sonde" ] && export SONDE=$construction/tests/fiabilite/sonde
-[ -n "${SONDE:-}" ] || echo "no tests/fiabilite/sonde in the build: freezes are seen at Ctrl+Q only"
+[ -x "$construction/tests/reliability/sonde" ] && export SONDE=$construction/tests/reliability/sonde
+[ -n "${SONDE:-}" ] || echo "no tests/reliability/sonde in the build: freezes are seen at Ctrl+Q only"
 lots=${JOBS:-6}
 
 travail=$(mktemp -d)

@@ -9,7 +9,7 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$racine/build}")
 cmake --build "$build" --target chromacode-sons-mesures >/dev/null
-mesures=$build/tools/sons/chromacode-sons-mesures
+mesures=$build/tools/sound/chromacode-sons-mesures
 # shellcheck source=../scripts/essais.sh
 . "$racine/scripts/essais.sh"
 Outils Xvfb xdotool pulseaudio pactl parec /usr/bin/python3

@@ -101,7 +101,7 @@ Enregistrer() {
 # prints "wall_ms place_ms"; with "calme", for its last 200 ms to be silent,
 # and prints the recording's length then.
 Entendu() {
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/sons/entendu.py" "$1" 44100 "$2" "${3:-0}" 10 ${4:+"$4"}
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/sound/entendu.py" "$1" 44100 "$2" "${3:-0}" 10 ${4:+"$4"}
 }
 
 #   XvfbPrive FOLDER [WIDTHxHEIGHT]

@@ -15,10 +15,10 @@ cmake --build "$dossier"
 # verify_asan_link_order=0: tests that freeze the clock preload libfaketime.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$racine/tests/fiabilite/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$racine/tests/reliability/lsan.supp:print_suppressions=0"
 # With no session bus, libdbus forks to launch one; a child forked while another
 # thread holds the sanitizer's allocator lock never gets to exec. Tests that
 # need a bus start their own (dbus-run-session).
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent}
 cd "$dossier"
-ctest --output-on-failure --timeout 900 -j"$jobs" -E 'valgrind'
+ctest --output-on-failure --timeout 900 -j"$jobs" -E '^reliability\.valgrind$'

@@ -7,7 +7,7 @@
 #       and plays a whole session: places a peg, presses "Valider", waits for
 #       the check, presses Ctrl+N, F1 (the rules, paged down by their scroll
 #       bar), Shift+F1 (About), clicks the web link (BROWSER is a no-op that
-#       notes it ran), then Ctrl+Q. With SONDE naming tests/fiabilite/sonde,
+#       notes it ran), then Ctrl+Q. With SONDE naming tests/reliability/sonde,
 #       the board window must answer its pings after every step. Sets:
 #         issue    joue (every step, ended with 0 after Ctrl+Q), sortie (ended
 #                  before the window showed), morte (ended while playing),
