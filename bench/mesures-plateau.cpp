@@ -86,7 +86,7 @@ public:
         return resultat;
     }
 
-    void oublier()
+    void Oublier()
     {
         peintures = 0;
         peint = affiche = 0;
@@ -213,7 +213,7 @@ struct Repeinte
 Repeinte Mesurer(const std::function<void()> &action)
 {
     Calmer(20);
-    app->oublier();
+    app->Oublier();
     const double t0 = Maintenant();
     action();
     AttendrePeinture();

@@ -27,8 +27,8 @@ struct Dossiers
     QTemporaryDir simple{QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/fuzz-bitmap-XXXXXX")
                                                                    : QDir::tempPath() + "/fuzz-bitmap-XXXXXX"};
     QTemporaryDir dense{simple.path() + "-dense"};
-    QString cheminSimple() const { return simple.path() + "/PlateauHaut.bmp"; }
-    QString cheminDense() const { return dense.path() + "/PlateauHaut.bmp"; }
+    QString CheminSimple() const { return simple.path() + "/PlateauHaut.bmp"; }
+    QString CheminDense() const { return dense.path() + "/PlateauHaut.bmp"; }
 };
 
 Dossiers *dossiers = nullptr;
@@ -63,18 +63,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // The dense folder's plain picture is valid: only the rendering varies there.
     QImage valide(Taille, QImage::Format_RGB32);
     valide.fill(Qt::darkYellow);
-    valide.save(d.cheminDense(), "BMP");
+    valide.save(d.CheminDense(), "BMP");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *octets, std::size_t taille)
 {
     const auto *donnees = reinterpret_cast<const char *>(octets);
-    Ecrire(dossiers->cheminSimple(), donnees, qint64(taille));
-    Charger(dossiers->cheminSimple(), 1);
+    Ecrire(dossiers->CheminSimple(), donnees, qint64(taille));
+    Charger(dossiers->CheminSimple(), 1);
     for (int facteur : {2, 3}) {
         Ecrire(dossiers->dense.path() + QStringLiteral("/PlateauHaut@%1x.bmp").arg(facteur), donnees, qint64(taille));
-        Charger(dossiers->cheminDense(), facteur);
+        Charger(dossiers->CheminDense(), facteur);
     }
     return 0;
 }

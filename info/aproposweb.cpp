@@ -200,9 +200,9 @@ void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barr
         aLire_ = true;
 
     if (!isVisible()) {
-        if (!dejaPlace)
+        if (!dejaPlace_)
             Centrer();
-        dejaPlace = true;
+        dejaPlace_ = true;
         show();
     }
     raise();

@@ -56,7 +56,7 @@ private:
     bool aLire_ = false;         // said once the window is active
     int paragrapheLu_ = 0;       // the paragraph at the top of the text when last said
 
-    bool dejaPlace = false;
+    bool dejaPlace_ = false;
 };
 
 } // namespace chromacode

@@ -15,7 +15,7 @@ TLabelLien::TLabelLien(const QString &texte, QWidget *parent) : QLabel(texte, pa
 void TLabelLien::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        clicEnCours = true;
+        clicEnCours_ = true;
     event->accept();
     emit MouseDown();
 }
@@ -23,7 +23,7 @@ void TLabelLien::mousePressEvent(QMouseEvent *event)
 void TLabelLien::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        clicEnCours = false;
+        clicEnCours_ = false;
     event->accept();
     emit MouseDown();
 }
@@ -32,8 +32,8 @@ void TLabelLien::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     if (event->button() == Qt::LeftButton) {
-        const bool clic = clicEnCours && rect().contains(event->position().toPoint());
-        clicEnCours = false;
+        const bool clic = clicEnCours_ && rect().contains(event->position().toPoint());
+        clicEnCours_ = false;
         if (clic)
             emit Click();
     }
@@ -52,7 +52,7 @@ bool TMemoInfo::Intercepter(QMouseEvent *event)
     // The left button starts the drag; while it runs, no press reaches the text.
     if (event->button() == Qt::LeftButton)
         CommencerGlisser();
-    else if (!glisser)
+    else if (!glisser_)
         return false;
     event->accept();
     return true;
@@ -73,14 +73,14 @@ void TMemoInfo::mouseDoubleClickEvent(QMouseEvent *event)
 void TMemoInfo::mouseMoveEvent(QMouseEvent *event)
 {
     // With the left button down the text would select and scroll itself.
-    if (glisser || (event->buttons() & Qt::LeftButton))
+    if (glisser_ || (event->buttons() & Qt::LeftButton))
         return event->accept();
     QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void TMemoInfo::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (glisser) {
+    if (glisser_) {
         if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
             FinirGlisser();
         return event->accept();
@@ -94,7 +94,7 @@ void TMemoInfo::mouseReleaseEvent(QMouseEvent *event)
 void TMemoInfo::contextMenuEvent(QContextMenuEvent *event)
 {
     // The right button only ends a drag; the menu waits for the next press.
-    if (glisser || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+    if (glisser_ || (QGuiApplication::mouseButtons() & Qt::LeftButton))
         return event->accept();
     QPlainTextEdit::contextMenuEvent(event);
 }
@@ -116,7 +116,7 @@ void TMemoInfo::hideEvent(QHideEvent *event)
 bool TMemoInfo::eventFilter(QObject *objet, QEvent *event)
 {
     // Escape cancels the drag wherever the keyboard focus is.
-    if (glisser && event->type() == QEvent::KeyPress
+    if (glisser_ && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         FinirGlisser();
         return true;
@@ -126,18 +126,18 @@ bool TMemoInfo::eventFilter(QObject *objet, QEvent *event)
 
 void TMemoInfo::CommencerGlisser()
 {
-    if (glisser)
+    if (glisser_)
         return;
-    glisser = true;
+    glisser_ = true;
     QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
     qApp->installEventFilter(this);
 }
 
 void TMemoInfo::FinirGlisser()
 {
-    if (!glisser)
+    if (!glisser_)
         return;
-    glisser = false;
+    glisser_ = false;
     qApp->removeEventFilter(this);
     QGuiApplication::restoreOverrideCursor();
 }

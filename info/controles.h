@@ -26,7 +26,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool clicEnCours = false;
+    bool clicEnCours_ = false;
 };
 
 // A read-only text whose left button starts a drag that nothing accepts:
@@ -40,7 +40,7 @@ public:
     explicit TMemoInfo(QWidget *parent = nullptr);
     ~TMemoInfo() override;
 
-    bool GlisserEnCours() const { return glisser; }
+    bool GlisserEnCours() const { return glisser_; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -57,7 +57,7 @@ private:
     void CommencerGlisser();
     void FinirGlisser();
 
-    bool glisser = false;
+    bool glisser_ = false;
 };
 
 } // namespace chromacode

@@ -73,7 +73,7 @@ void TBitmap::LoadFromFile(const QString &chemin, QSize tailleAttendue)
     image_.setDevicePixelRatio(facteur_);
     largeur_ = simple.width();
     hauteur_ = simple.height();
-    modifie();
+    Modifie();
 }
 
 void TBitmap::Draw(int x, int y, const TBitmap &source)
@@ -83,12 +83,12 @@ void TBitmap::Draw(int x, int y, const TBitmap &source)
     if (!source.transparent_ && x == 0 && y == 0 && source.facteur_ == facteur_ && source.image_.size() == image_.size()
         && source.image_.format() == image_.format()) {
         image_ = source.image_;
-        modifie();
+        Modifie();
         return;
     }
     QPainter peintre(&image_);
     peintre.drawImage(QPoint(x, y), source.Affichage());
-    modifie();
+    Modifie();
 }
 
 void TBitmap::CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine)
@@ -101,14 +101,14 @@ void TBitmap::CopyRect(const QRect &destination, const TBitmap &source, const QR
         && source.image_.format() == image_.format()) {
         image_ = source.image_.copy(origine.x() * f, origine.y() * f, origine.width() * f, origine.height() * f);
         image_.setDevicePixelRatio(facteur_);
-        modifie();
+        Modifie();
         return;
     }
     QPainter peintre(&image_);
     peintre.setCompositionMode(QPainter::CompositionMode_Source);
     peintre.drawImage(QRectF(destination), source.image_,
                       QRectF(origine.x() * f, origine.y() * f, origine.width() * f, origine.height() * f));
-    modifie();
+    Modifie();
 }
 
 void TBitmap::FillRect(const QRect &rectangle, const QColor &couleur)
@@ -116,7 +116,7 @@ void TBitmap::FillRect(const QRect &rectangle, const QColor &couleur)
     QPainter peintre(&image_);
     peintre.setCompositionMode(QPainter::CompositionMode_Source);
     peintre.fillRect(rectangle, couleur);
-    modifie();
+    Modifie();
 }
 
 const QImage &TBitmap::Affichage() const
@@ -137,7 +137,7 @@ const QImage &TBitmap::Affichage() const
     return masque_;
 }
 
-void TBitmap::modifie()
+void TBitmap::Modifie()
 {
     masque_ = QImage();
 }

@@ -40,7 +40,7 @@ public:
     const QImage &Affichage() const;
 
 private:
-    void modifie();
+    void Modifie();
 
     QImage image_;
     mutable QImage masque_;

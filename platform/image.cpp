@@ -42,18 +42,18 @@ void TImage::Draw(int x, int y, const TBitmap &source)
     if (!source.Transparent() && operation.destination.contains(QRect(0, 0, bitmap_.Width(), bitmap_.Height())))
         journal_.clear();
     journal_.push_back(operation);
-    appliquer(operation);
+    Appliquer(operation);
     update(operation.destination);
 }
 
 void TImage::CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine)
 {
     journal_.push_back({&source, destination, origine});
-    appliquer(journal_.back());
+    Appliquer(journal_.back());
     update(destination);
 }
 
-void TImage::appliquer(const Operation &operation)
+void TImage::Appliquer(const Operation &operation)
 {
     if (operation.origine.isNull())
         bitmap_.Draw(operation.destination.x(), operation.destination.y(), *operation.source);
@@ -67,7 +67,7 @@ void TImage::Rejouer(const TBitmap &base)
     bitmap_ = base;
     bitmap_.SetTransparent(transparent);
     for (const Operation &operation : journal_)
-        appliquer(operation);
+        Appliquer(operation);
     update();
 }
 
@@ -77,7 +77,7 @@ void TImage::paintEvent(QPaintEvent *)
         return;
     QPainter peintre(this);
     if (net_ && devicePixelRatioF() != bitmap_.Facteur()) {
-        peindreNet(peintre);
+        PeindreNet(peintre);
         return;
     }
     // Fractional screen factors scale the whole-factor bitmap down smoothly.
@@ -97,7 +97,7 @@ int PixelSource(int i, int n, int s)
 
 } // namespace
 
-void TImage::peindreNet(QPainter &peintre)
+void TImage::PeindreNet(QPainter &peintre)
 {
     // The whole device pixels inside the picture's place; equal sides stay equal.
     constexpr qreal Marge = 1e-6;

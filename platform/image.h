@@ -58,8 +58,8 @@ private:
         QRect destination;
         QRect origine;   // empty for a draw at a point
     };
-    void appliquer(const Operation &operation);
-    void peindreNet(QPainter &peintre);
+    void Appliquer(const Operation &operation);
+    void PeindreNet(QPainter &peintre);
 
     TBitmap bitmap_;
     std::vector<Operation> journal_;

@@ -29,11 +29,11 @@ public:
     bool eventFilter(QObject *objet, QEvent *evenement) override
     {
         if (evenement->type() == QEvent::Expose && objet->isWindowType() && static_cast<QWindow *>(objet)->isExposed())
-            QTimer::singleShot(0, this, &Guetteur::terminer);
+            QTimer::singleShot(0, this, &Guetteur::Terminer);
         return false;
     }
 
-    void terminer()
+    void Terminer()
     {
         if (premiereImageFaite)
             return;
@@ -61,7 +61,7 @@ void ApresPremiereImage(QObject *contexte, std::function<void()> travail)
     if (!guetteur) {
         guetteur = new Guetteur(application);
         application->installEventFilter(guetteur);
-        QTimer::singleShot(DelaiMaximal, guetteur, &Guetteur::terminer);
+        QTimer::singleShot(DelaiMaximal, guetteur, &Guetteur::Terminer);
     }
     guetteur->travaux.emplace_back(contexte, std::move(travail));
 }

@@ -104,7 +104,7 @@ struct Peripherique
         const Echantillons *son = nullptr;
         std::size_t position = 0; // in bytes
         int fondu = -1;           // frames of the fade done; -1 while not fading
-        bool active() const { return son && position < son->size(); }
+        bool Active() const { return son && position < son->size(); }
     };
 
     const BibliothequeSon *sdl = nullptr;
@@ -128,7 +128,7 @@ struct Peripherique
     {
         auto *p = static_cast<Peripherique *>(donnees);
         if (const Echantillons *nouveau = p->demande.exchange(nullptr, std::memory_order_acquire)) {
-            if (p->voix.active()) {
+            if (p->voix.Active()) {
                 p->sortante = p->voix;
                 p->sortante.fondu = 0;
             }
@@ -139,7 +139,7 @@ struct Peripherique
         for (int i = 0; i < echantillons; ++i)
             sortie[i] = 0;
         const auto ajouter = [&](Voix &v) {
-            if (!v.active())
+            if (!v.Active())
                 return;
             const auto *source = reinterpret_cast<const Sint16 *>(v.son->data() + v.position);
             const int disponibles = int(std::min<std::size_t>((v.son->size() - v.position) / 2, echantillons));
@@ -162,7 +162,7 @@ struct Peripherique
         };
         ajouter(p->sortante);
         ajouter(p->voix);
-        p->sonne.store(p->voix.active() || p->sortante.active(), std::memory_order_relaxed);
+        p->sonne.store(p->voix.Active() || p->sortante.Active(), std::memory_order_relaxed);
     }
 };
 
@@ -197,18 +197,18 @@ LecteurSdl::LecteurSdl(ReglagesLecteur reglages) : reglages_(std::move(reglages)
             return;
         const bool sonne = peripherique_->sonne.load(std::memory_order_relaxed) || peripherique_->demande.load();
         // With no thread to close it on, the device stays open, silent, for a while more.
-        if ((sonne && !perdu()) || !fermer())
+        if ((sonne && !Perdu()) || !Fermer())
             fermeture_.start(SilenceAvantFermeture);
     });
     nouvelEssai_.setSingleShot(true);
     QObject::connect(&nouvelEssai_, &QTimer::timeout, &contexte_, [this] {
         if (etat_ == Etat::Ferme)
-            ouvrir();
+            Ouvrir();
     });
     etat_ = Etat::Ouverture;
     // Started once the window is on the screen: the loader's lock and the
     // sound server's threads would otherwise hold up its first picture.
-    ApresPremiereImage(&contexte_, [this] { ouvrir(); });
+    ApresPremiereImage(&contexte_, [this] { Ouvrir(); });
 }
 
 LecteurSdl::~LecteurSdl()
@@ -219,7 +219,7 @@ LecteurSdl::~LecteurSdl()
     }
     fermeture_.stop();
     nouvelEssai_.stop();
-    if (!fermer() && peripherique_) {
+    if (!Fermer() && peripherique_) {
         // The device could not be closed: its callback may run until the
         // process ends, so what it reads stays.
         static auto *gardes = new std::vector<std::shared_ptr<Peripherique>>;
@@ -235,7 +235,7 @@ LecteurSdl::~LecteurSdl()
     }
 }
 
-bool LecteurSdl::enchainer(std::function<void()> travail)
+bool LecteurSdl::Enchainer(std::function<void()> travail)
 {
     std::shared_ptr<std::thread> precedent;
     try {
@@ -258,7 +258,7 @@ bool LecteurSdl::enchainer(std::function<void()> travail)
     }
 }
 
-void LecteurSdl::ouvrir()
+void LecteurSdl::Ouvrir()
 {
     nouvelEssai_.stop();
     etat_ = Etat::Ouverture;
@@ -276,7 +276,7 @@ void LecteurSdl::ouvrir()
         qputenv("PULSE_PROP_media.role", "game");
     // Loading the library and opening the device may take a while (a sound
     // server to reach, devices to probe); the GUI thread goes on meanwhile.
-    const bool lance = enchainer([lecteur = this, peripherique, lien = lien_, noms] {
+    const bool lance = Enchainer([lecteur = this, peripherique, lien = lien_, noms] {
         bool reussi = false;
         if (const BibliothequeSon *sdl = ChargerBibliothequeSon()) {
             // SDL would turn SIGINT and SIGTERM into events nobody reads; the
@@ -308,13 +308,13 @@ void LecteurSdl::ouvrir()
             }) == 1;
         }
         // The player is alive when this runs: it goes with its context.
-        lien->Envoyer([lecteur, peripherique, reussi] { lecteur->ouvertureTerminee(peripherique, reussi); });
+        lien->Envoyer([lecteur, peripherique, reussi] { lecteur->OuvertureTerminee(peripherique, reussi); });
     });
     if (!lance)
-        ouvertureTerminee(peripherique, false);
+        OuvertureTerminee(peripherique, false);
 }
 
-void LecteurSdl::ouvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi)
+void LecteurSdl::OuvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi)
 {
     if (peripherique != peripherique_ || etat_ != Etat::Ouverture)
         return;
@@ -331,25 +331,25 @@ void LecteurSdl::ouvertureTerminee(const std::shared_ptr<Peripherique> &peripher
     }
     etat_ = Etat::Ouvert;
     if (!enAttente_.isEmpty())
-        jouerMaintenant(std::exchange(enAttente_, QString()));
+        JouerMaintenant(std::exchange(enAttente_, QString()));
     if (!fermeture_.isActive())
         fermeture_.start(SilenceAvantFermeture);
 }
 
 bool LecteurSdl::Ouvert() const { return etat_ == Etat::Ouvert; }
 
-bool LecteurSdl::perdu() const
+bool LecteurSdl::Perdu() const
 {
     // Reads a flag of SDL's: never waits on the sound server.
     return etat_ == Etat::Ouvert && sdl_->GetAudioDeviceStatus(peripherique_->id) == SDL_AUDIO_STOPPED;
 }
 
-bool LecteurSdl::fermer()
+bool LecteurSdl::Fermer()
 {
     if (!peripherique_)
         return true;
     // After an opening still under way, if any: the steps run in turn.
-    const bool lance = enchainer([peripherique = peripherique_] {
+    const bool lance = Enchainer([peripherique = peripherique_] {
         if (!peripherique->sdl || peripherique->id == 0)
             return;
         const BibliothequeSon &sdl = *peripherique->sdl;
@@ -366,7 +366,7 @@ bool LecteurSdl::fermer()
     return true;
 }
 
-std::shared_ptr<const Echantillons> LecteurSdl::charger(const QString &chemin)
+std::shared_ptr<const Echantillons> LecteurSdl::Charger(const QString &chemin)
 {
     Empreinte empreinte;
     const bool present = LireEmpreinte(chemin, empreinte);
@@ -397,21 +397,21 @@ void LecteurSdl::Jouer(const QString &chemin)
 {
     switch (etat_) {
     case Etat::Ouvert:
-        if (!perdu()) {
-            jouerMaintenant(chemin);
+        if (!Perdu()) {
+            JouerMaintenant(chemin);
             break;
         }
         // The sound server has gone (restarted, device removed): a new device
         // plays this cue, once the old one is closed.
-        if (!fermer())
+        if (!Fermer())
             break;
-        ouvrir();
+        Ouvrir();
         if (peripherique_)
-            jouerMaintenant(chemin);
+            JouerMaintenant(chemin);
         break;
     case Etat::Ouverture:
         if (sdl_ && peripherique_)
-            jouerMaintenant(chemin);
+            JouerMaintenant(chemin);
         else
             enAttente_ = chemin;
         break;
@@ -424,20 +424,20 @@ void LecteurSdl::Jouer(const QString &chemin)
         }
         if (sdl_) {
             // The cue is ready before the device: its first callback plays it.
-            ouvrir();
+            Ouvrir();
             if (peripherique_)
-                jouerMaintenant(chemin);
+                JouerMaintenant(chemin);
         } else {
             enAttente_ = chemin;
-            ouvrir();
+            Ouvrir();
         }
         break;
     }
 }
 
-void LecteurSdl::jouerMaintenant(const QString &chemin)
+void LecteurSdl::JouerMaintenant(const QString &chemin)
 {
-    std::shared_ptr<const Echantillons> son = charger(chemin);
+    std::shared_ptr<const Echantillons> son = Charger(chemin);
     if (!son) {
         if (!peripherique_->defaut) {
             QFile defaut(QStringLiteral(":/sons/Defaut.wav"));

@@ -67,18 +67,18 @@ public:
 private:
     enum class Etat { Ferme, Ouverture, Ouvert };
 
-    void ouvrir();
-    void ouvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi);
+    void Ouvrir();
+    void OuvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi);
     // False when no thread could be made for it: the device then stays open.
-    bool fermer();
+    bool Fermer();
     // Whether the sound server has dropped the open device.
-    bool perdu() const;
-    void jouerMaintenant(const QString &chemin);
-    std::shared_ptr<const Echantillons> charger(const QString &chemin);
+    bool Perdu() const;
+    void JouerMaintenant(const QString &chemin);
+    std::shared_ptr<const Echantillons> Charger(const QString &chemin);
     // Runs `travail` on a new thread once the previous one has ended, so SDL
     // is only ever called from one thread at a time; false, with nothing
     // started, when no thread can be made.
-    bool enchainer(std::function<void()> travail);
+    bool Enchainer(std::function<void()> travail);
 
     ReglagesLecteur reglages_;
     Etat etat_ = Etat::Ferme;

@@ -36,17 +36,17 @@ public:
 
     // Lowers the inside of the shape by profondeur (negative raises it); the
     // walls slope over about douceur pixels.
-    void creuser(const QPainterPath &forme, double profondeur, double douceur);
+    void Creuser(const QPainterPath &forme, double profondeur, double douceur);
     // A countersunk hole: a sloped rim from rayon down to rayonFond, inside which
     // the hole is dark.
-    void trou(double cx, double cy, double rayon, double rayonFond, double profondeur);
+    void Trou(double cx, double cy, double rayon, double rayonFond, double profondeur);
 
-    int largeurPixels() const { return l_; }
-    int hauteurPixels() const { return h_; }
-    double altitude(int x, int y) const { return z_[std::size_t(y) * l_ + x]; }
-    double noir(int x, int y) const { return noir_[std::size_t(y) * l_ + x]; }
+    int LargeurPixels() const { return l_; }
+    int HauteurPixels() const { return h_; }
+    double Altitude(int x, int y) const { return z_[std::size_t(y) * l_ + x]; }
+    double Noir(int x, int y) const { return noir_[std::size_t(y) * l_ + x]; }
     // Diffuse light of the surface relative to a flat one (1 on flat wood).
-    double eclairage(int x, int y) const;
+    double Eclairage(int x, int y) const;
 
 private:
     int l_, h_, n_;

@@ -77,12 +77,12 @@ QImage dessinerCapot(int n)
     QPainterPath plaque, face;
     plaque.addRoundedRect(QRectF(0, 0, L, H), RayonCoin, RayonCoin);
     face.addRoundedRect(QRectF(4.5, 4.5, L - 9, H - 9), 3, 3);
-    relief.creuser(plaque.subtracted(face), 2.2, 3.0);
+    relief.Creuser(plaque.subtracted(face), 2.2, 3.0);
     QPainterPath bordure;
     bordure.addRoundedRect(QRectF(1.2, 1.2, L - 2.4, H - 2.4), RayonCoin - 1, RayonCoin - 1);
-    relief.creuser(plaque.subtracted(bordure), 1.0, 1.2);
+    relief.Creuser(plaque.subtracted(bordure), 1.0, 1.2);
     const QPainterPath lettres = nom();
-    relief.creuser(lettres, 1.4, 1.0);
+    relief.Creuser(lettres, 1.4, 1.0);
     const auto encre = couverture(lettres, L * n, H * n, n);
 
     QImage image(L * n, H * n, QImage::Format_RGB32);

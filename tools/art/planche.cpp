@@ -20,7 +20,7 @@ constexpr int S = 4;  // subsamples per axis and pixel
 
 struct Disque {
     double cx, cy, r;
-    bool contient(double x, double y) const { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; }
+    bool Contient(double x, double y) const { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; }
 };
 
 // The code peg: a ball slightly up-left of the cell's centre and the shadow it
@@ -171,20 +171,20 @@ QImage dessinerPlanche(int n)
 {
     QImage image(g::LargeurPlanche * n, g::HauteurPlanche * n, QImage::Format_RGB32);
     image.fill(ClefPlanche);
-    auto dansPion = [](double x, double y) { return Boule.contient(x, y) || OmbreBoule.contient(x, y); };
+    auto dansPion = [](double x, double y) { return Boule.Contient(x, y) || OmbreBoule.Contient(x, y); };
     for (int i = 0; i < 6; ++i) {
         const auto src = g::SourcePion(i);
         sprite(image, src.x, src.y, g::TaillePion, n, dansPion, [i](double x, double y) {
-            if (Boule.contient(x, y))
+            if (Boule.Contient(x, y))
                 return boule(i, x, y);
-            return OmbreBoule.contient(x, y) ? OmbrePortee : bordBoule(i);
+            return OmbreBoule.Contient(x, y) ? OmbrePortee : bordBoule(i);
         });
     }
-    auto dansFiche = [](double x, double y) { return Fiche.contient(x, y); };
+    auto dansFiche = [](double x, double y) { return Fiche.Contient(x, y); };
     for (bool noire : {false, true}) {
         const auto src = noire ? g::SourceFicheNoire : g::SourceFicheBlanche;
         sprite(image, src.x, src.y, g::TailleFiche, n, dansFiche, [noire](double x, double y) {
-            if (!Fiche.contient(x, y))
+            if (!Fiche.Contient(x, y))
                 return bordFiche(noire);
             return noire ? ficheNoire(x, y) : ficheBlanche(x, y);
         });

@@ -116,7 +116,7 @@ void rosette(Relief &r, QPointF c, double rayon)
 {
     QPainterPath anneau;
     anneau.addEllipse(c, rayon, rayon);
-    r.creuser(trait(anneau, 2.2), 1.3, 1.2);
+    r.Creuser(trait(anneau, 2.2), 1.3, 1.2);
     const double pi = std::numbers::pi;
     for (int i = 0; i < 8; ++i) {
         const double a = i * pi / 4 + pi / 8;
@@ -127,9 +127,9 @@ void rosette(Relief &r, QPointF c, double rayon)
         petale.moveTo(c);
         petale.quadTo(cote1, pointe);
         petale.quadTo(cote2, c);
-        r.creuser(petale, 1.2, 1.0);
+        r.Creuser(petale, 1.2, 1.0);
     }
-    r.trou(c.x(), c.y(), 3.0, 1.2, 1.5);
+    r.Trou(c.x(), c.y(), 3.0, 1.2, 1.5);
 }
 
 Relief sculpter(int n)
@@ -141,18 +141,18 @@ Relief sculpter(int n)
     dessus.addRect(QRectF(0, 0, Largeur, Hauteur));
     QPainterPath interieur;
     interieur.addRect(QRectF(3, 3, Largeur - 6, Hauteur - 6));
-    r.creuser(dessus.subtracted(interieur), 1.2, 2.5);
+    r.Creuser(dessus.subtracted(interieur), 1.2, 2.5);
 
     // Upper board: the recess of the code slots, its braces and a rosette.
     QPainterPath creux;
     creux.addRoundedRect(QRectF(96, 9, 141, 58), 3, 3);
-    r.creuser(creux, 2.2, 1.4);
-    r.creuser(trait(accolade(88, 1), 2.4), 1.3, 1.2);
-    r.creuser(trait(accolade(245, -1), 2.4), 1.3, 1.2);
+    r.Creuser(creux, 2.2, 1.4);
+    r.Creuser(trait(accolade(88, 1), 2.4), 1.3, 1.2);
+    r.Creuser(trait(accolade(245, -1), 2.4), 1.3, 1.2);
     rosette(r, QPointF(52, 34), 17);
     for (int k = 1; k <= 4; ++k) {
         const auto pos = g::PositionCode(k);
-        r.trou(pos.x + g::TaillePion / 2 - 1.5, pos.y + g::TaillePion / 2 - 1.5, RayonTrou, RayonFondTrou, 3.0);
+        r.Trou(pos.x + g::TaillePion / 2 - 1.5, pos.y + g::TaillePion / 2 - 1.5, RayonTrou, RayonFondTrou, 3.0);
     }
 
     // The frame around the rows.
@@ -160,24 +160,24 @@ Relief sculpter(int n)
     cadre.addPath(volutes());
     const QTransform miroir(-1, 0, 0, 1, 2 * Milieu, 0);
     cadre.addPath(miroir.map(cadre));
-    r.creuser(trait(cadre, 2.4), 1.4, 1.2);
+    r.Creuser(trait(cadre, 2.4), 1.4, 1.2);
 
     for (int s = 0; s < 10; ++s) {
         // Key-peg panel.
         QPainterPath panneau;
         const double y = FicheY(2, s) - 9;
         panneau.addRoundedRect(QRectF(47, y, 38, 36), 4, 4);
-        r.creuser(panneau, 1.5, 1.3);
+        r.Creuser(panneau, 1.5, 1.3);
         for (int k = 1; k <= 4; ++k)
-            r.trou(FicheX(k), FicheY(k, s), RayonFiche, RayonFondFiche, 2.0);
+            r.Trou(FicheX(k), FicheY(k, s), RayonFiche, RayonFondFiche, 2.0);
 
         // Groove joining the four holes of the row.
         QPainterPath rainure;
         rainure.moveTo(TrouX(0), TrouY(s));
         rainure.lineTo(TrouX(3), TrouY(s));
-        r.creuser(trait(rainure, 8), 1.2, 1.8);
+        r.Creuser(trait(rainure, 8), 1.2, 1.8);
         for (int c = 0; c < 4; ++c)
-            r.trou(TrouX(c), TrouY(s), RayonTrou, RayonFondTrou, 3.0);
+            r.Trou(TrouX(c), TrouY(s), RayonTrou, RayonFondTrou, 3.0);
     }
     return r;
 }

@@ -71,7 +71,7 @@ Relief::Relief(int largeur, int hauteur, int n)
 {
 }
 
-void Relief::creuser(const QPainterPath &forme, double profondeur, double douceur)
+void Relief::Creuser(const QPainterPath &forme, double profondeur, double douceur)
 {
     // Only the bounding box of the shape, with room for the slope, is touched.
     const QRectF boite = forme.boundingRect().adjusted(-douceur - 1, -douceur - 1, douceur + 1, douceur + 1);
@@ -89,7 +89,7 @@ void Relief::creuser(const QPainterPath &forme, double profondeur, double douceu
             z_[std::size_t(y + y0) * l_ + x + x0] -= profondeur * c[std::size_t(y) * l + x];
 }
 
-void Relief::trou(double cx, double cy, double rayon, double rayonFond, double profondeur)
+void Relief::Trou(double cx, double cy, double rayon, double rayonFond, double profondeur)
 {
     const int x0 = std::max(0, int(std::floor((cx - rayon - 1) * n_)));
     const int y0 = std::max(0, int(std::floor((cy - rayon - 1) * n_)));
@@ -115,12 +115,12 @@ void Relief::trou(double cx, double cy, double rayon, double rayonFond, double p
         }
 }
 
-double Relief::eclairage(int x, int y) const
+double Relief::Eclairage(int x, int y) const
 {
     const int xg = std::max(0, x - 1), xd = std::min(l_ - 1, x + 1);
     const int yh = std::max(0, y - 1), yb = std::min(h_ - 1, y + 1);
-    const double gx = (altitude(xd, y) - altitude(xg, y)) * n_ / (xd - xg);
-    const double gy = (altitude(x, yb) - altitude(x, yh)) * n_ / (yb - yh);
+    const double gx = (Altitude(xd, y) - Altitude(xg, y)) * n_ / (xd - xg);
+    const double gy = (Altitude(x, yb) - Altitude(x, yh)) * n_ / (yb - yh);
     // Light from the upper left and above.
     constexpr double lx = -0.50, ly = -0.62, lz = 0.60;
     const double norme = std::sqrt(gx * gx + gy * gy + 1.0);
@@ -129,13 +129,13 @@ double Relief::eclairage(int x, int y) const
 
 Couleur ombrer(Couleur bois, const Relief &relief, int x, int y, Couleur fond)
 {
-    const double e = std::clamp(relief.eclairage(x, y), 0.42, 1.6);
-    const double profondeur = std::min(0.0, relief.altitude(x, y));
+    const double e = std::clamp(relief.Eclairage(x, y), 0.42, 1.6);
+    const double profondeur = std::min(0.0, relief.Altitude(x, y));
     const double creux = std::max(0.7, 1.0 + 0.06 * profondeur);
     Couleur c = fois(bois, e * creux);
     if (e > 1.0)  // lit walls turn paler, not only more saturated
         c = melange(c, Couleur{255, 220, 170}, (e - 1.0) * 0.35);
-    return melange(c, fond, relief.noir(x, y));
+    return melange(c, fond, relief.Noir(x, y));
 }
 
 } // namespace chromacode::art

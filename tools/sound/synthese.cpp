@@ -71,8 +71,8 @@ void AjouterHarmoniques(Signal &signal, Partiel note, const std::vector<double> 
 
 double Bruit::Suivant()
 {
-    etat = etat * 1664525u + 1013904223u;
-    return static_cast<double>(etat >> 8) / (1 << 23) - 1;
+    etat_ = etat_ * 1664525u + 1013904223u;
+    return static_cast<double>(etat_ >> 8) / (1 << 23) - 1;
 }
 
 FiltreVariable::Sorties FiltreVariable::Filtrer(double v0, double frequence, double q)
@@ -83,11 +83,11 @@ FiltreVariable::Sorties FiltreVariable::Filtrer(double v0, double frequence, dou
     const double a1 = 1 / (1 + g * (g + k));
     const double a2 = g * a1;
     const double a3 = g * a2;
-    const double v3 = v0 - ic2;
-    const double v1 = a1 * ic1 + a2 * v3;
-    const double v2 = ic2 + a2 * ic1 + a3 * v3;
-    ic1 = 2 * v1 - ic1;
-    ic2 = 2 * v2 - ic2;
+    const double v3 = v0 - ic2_;
+    const double v1 = a1 * ic1_ + a2 * v3;
+    const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
+    ic1_ = 2 * v1 - ic1_;
+    ic2_ = 2 * v2 - ic2_;
     return {v2, v1, v0 - k * v1 - v2};
 }
 

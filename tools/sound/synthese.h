@@ -41,11 +41,11 @@ void AjouterHarmoniques(Signal &signal, Partiel note, const std::vector<double> 
 class Bruit
 {
 public:
-    explicit Bruit(std::uint32_t graine) : etat(graine) {}
+    explicit Bruit(std::uint32_t graine) : etat_(graine) {}
     double Suivant();
 
 private:
-    std::uint32_t etat;
+    std::uint32_t etat_;
 };
 
 // State-variable filter (trapezoidal integration): stable while its
@@ -59,7 +59,7 @@ public:
     Sorties Filtrer(double entree, double frequence, double q);
 
 private:
-    double ic1 = 0, ic2 = 0;
+    double ic1_ = 0, ic2_ = 0;
 };
 
 // Raised-cosine fades over the first and last given times; the first and
