@@ -33,7 +33,7 @@ public:
         instants << (temps ? temps->Maintenant() : horloge.elapsed());
         chemins << chemin;
     }
-    void vider()
+    void Vider()
     {
         noms.clear();
         instants.clear();
@@ -55,9 +55,9 @@ struct Banc
     {
         QDir(dossier.path()).mkdir(QStringLiteral("Medias"));
         if (avecImage)
-            copierImage();
+            CopierImage();
         if (marqueur)
-            poserMarqueur();
+            PoserMarqueur();
         ApplicationEssai::Instance().Vider();
         Environnement environnement;
         environnement.horloge = [this] { return heure_; };
@@ -72,19 +72,19 @@ struct Banc
         fenetre = std::make_unique<TForm1>(environnement);
     }
 
-    QString medias() const { return dossier.path() + QStringLiteral("/Medias/"); }
-    void copierImage() const
+    QString Medias() const { return dossier.path() + QStringLiteral("/Medias/"); }
+    void CopierImage() const
     {
-        QFile::copy(QStringLiteral(CHROMACODE_MEDIAS_DIR "/PlateauHaut.bmp"), medias() + "PlateauHaut.bmp");
+        QFile::copy(QStringLiteral(CHROMACODE_MEDIAS_DIR "/PlateauHaut.bmp"), Medias() + "PlateauHaut.bmp");
     }
-    void poserMarqueur() const
+    void PoserMarqueur() const
     {
         QFile marqueur(dossier.path() + QStringLiteral("/Test.txt"));
         marqueur.open(QIODevice::WriteOnly);
     }
-    void heure(std::uint32_t ms) { heure_ = ms; }
+    void Heure(std::uint32_t ms) { heure_ = ms; }
     // Presses "Valider" and lets the check run to its end on the virtual clock.
-    void valider()
+    void Valider()
     {
         QTest::mouseClick(fenetre->BoutonOK, Qt::LeftButton);
         temps.Derouler();

@@ -141,7 +141,7 @@ private slots:
         QFETCH(QStringList, sons);
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        banc.sons.vider();
+        banc.sons.Vider();
         Appuyer(f, touches);
         QCOMPARE(f.Jeu.Essais[0], rangee);
         QCOMPARE(f.Jeu.CouleurChoisie, couleur);
@@ -171,7 +171,7 @@ private slots:
         Banc banc;
         TForm1 &f = *banc.fenetre;
         f.Jeu.PartieFinie = true;
-        banc.sons.vider();
+        banc.sons.Vider();
         Appuyer(f, {"3", "0", "retour"});
         QCOMPARE(banc.sons.noms, QStringList(3, "TuutTuut.wav"));
         QCOMPARE(f.Jeu.CouleurChoisie, 0);
@@ -184,7 +184,7 @@ private slots:
         QImage avant;
         banc.temps.Apres(300, [&] {
             avant = f.ImagePlateauBas->Picture().Image();
-            banc.sons.vider();
+            banc.sons.Vider();
             Appuyer(f, {"3", "0", "retour"});
             pendant = banc.sons.noms;
             QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);

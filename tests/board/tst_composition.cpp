@@ -61,7 +61,7 @@ private slots:
         f.Jeu.Rangee = rangee;
         f.Jeu.ViderRangee(rangee);
         f.Jeu.CouleurChoisie = 2;
-        banc.sons.vider();
+        banc.sons.Vider();
         const QImage avant = f.ImagePlateauBas->Picture().Image();
         Clic(f.ImagePlateauBas, Qt::LeftButton, x, y);
         const QImage apres = f.ImagePlateauBas->Picture().Image();
@@ -95,18 +95,18 @@ private slots:
         QCOMPARE(f.Jeu.Essais[0][1], 0);
         // The same colour again: the board stays, the sound plays, the value is written.
         const QImage avant = f.ImagePlateauBas->Picture().Image();
-        banc.sons.vider();
+        banc.sons.Vider();
         Clic(f.ImagePlateauBas, Qt::LeftButton, 140, 380);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
         QCOMPARE(banc.sons.noms, QStringList{"Tounc1.wav"});
         // A right press takes it out: the cell is the clean board again.
-        banc.sons.vider();
+        banc.sons.Vider();
         Clic(f.ImagePlateauBas, Qt::RightButton, 131, 371);
         QCOMPARE(banc.sons.noms, QStringList{"Chouish.wav"});
         QCOMPARE(f.Jeu.Essais[0][1], Trou);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         // On an empty hole: the sound, nothing else.
-        banc.sons.vider();
+        banc.sons.Vider();
         Clic(f.ImagePlateauBas, Qt::RightButton, 131, 371);
         QCOMPARE(banc.sons.noms, QStringList{"Chouish.wav"});
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
@@ -116,7 +116,7 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        banc.sons.vider();
+        banc.sons.Vider();
         const QImage bas = f.ImagePlateauBas->Picture().Image();
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
         Clic(f.ImagePlateauBas, Qt::MiddleButton, 110, 390);
@@ -140,7 +140,7 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        banc.sons.vider();
+        banc.sons.Vider();
         // As the X server delivers it: a click, then the second press as a double-click.
         for (Qt::MouseButton bouton : {Qt::LeftButton, Qt::RightButton}) {
             QTest::mouseClick(f.ImagePlateauBas, bouton, {}, QPoint(110, 390));
@@ -168,13 +168,13 @@ private slots:
         QFETCH(int, couleur);
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        banc.sons.vider();
+        banc.sons.Vider();
         Clic(f.ImagePions, Qt::MouseButton(bouton), 15, y);
         QCOMPARE(f.Jeu.CouleurChoisie, couleur);
         QCOMPARE(banc.sons.noms, couleur ? QStringList{"Pong.wav"} : QStringList{});
         QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 28 * couleur));
         // The selected colour again: silent.
-        banc.sons.vider();
+        banc.sons.Vider();
         Clic(f.ImagePions, Qt::MouseButton(bouton), 3, y);
         QVERIFY(banc.sons.noms.isEmpty());
         // A press outside the palette's bands picks nothing.
@@ -201,7 +201,7 @@ private slots:
         const QImage avant = f.ImagePlateauBas->Picture().Image();
         for (int x : {100, 140, 170, 210})
             Clic(f.ImagePlateauBas, Qt::LeftButton, x, 270);
-        banc.sons.vider();
+        banc.sons.Vider();
         QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
         QCOMPARE(banc.sons.noms, QStringList{"Chouish.wav"});
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
@@ -252,7 +252,7 @@ private slots:
         f.Jeu.PartieFinie = true;
         f.BoutonOK->setEnabled(false);
         f.BoutonEffacer->setEnabled(false);
-        banc.sons.vider();
+        banc.sons.Vider();
         f.NouvellePartie->trigger();
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
         QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0152"));
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
         Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390);
         f.Jeu.Rangee = 4;
-        banc.sons.vider();
+        banc.sons.Vider();
         // The selected item again starts nothing.
         QTest::mouseClick(f.Niveau->Element(0), Qt::LeftButton);
         QVERIFY(banc.sons.noms.isEmpty());
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
         // The pegs of the code in their slots, the hole's slot left empty.
         TBitmap attendu(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
-        attendu.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
+        attendu.LoadFromFile(banc.Medias() + "PlateauHaut.bmp");
         for (int k : {1, 2, 4}) {
             const g::Point p = g::PositionCode(k);
             attendu.Draw(p.x, p.y, f.Pions[f.Jeu.Combinaison[k - 1] - '0']);
@@ -317,9 +317,9 @@ private slots:
         QCOMPARE(f.ImagePlateauBas->Picture().Image().size(), QSize(273, 444) * facteur);
         QCOMPARE(f.Pions[0].Image().size(), QSize(24, 24) * facteur);
         const QString dense = facteur > 1 ? QStringLiteral("PlateauHaut@%1x.bmp").arg(facteur) : "PlateauHaut.bmp";
-        QFile::copy(QStringLiteral(CHROMACODE_MEDIAS_DIR "/") + dense, banc.medias() + dense);
+        QFile::copy(QStringLiteral(CHROMACODE_MEDIAS_DIR "/") + dense, banc.Medias() + dense);
         f.NouvellePartie->trigger();
-        QImage attendu(banc.medias() + dense);
+        QImage attendu(banc.Medias() + dense);
         QVERIFY(!attendu.isNull());
         attendu = attendu.convertToFormat(QImage::Format_RGB32);
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
@@ -327,7 +327,7 @@ private slots:
         QVERIFY(MemesPixels(haut, attendu, QRect(0, 0, 90, 76)));
         // Without it, the simple picture enlarged stands in.
         if (facteur > 1) {
-            QFile::remove(banc.medias() + dense);
+            QFile::remove(banc.Medias() + dense);
             f.NouvellePartie->trigger();
             QVERIFY(banc.erreurs.isEmpty());
             QCOMPARE(f.ImagePlateauHaut->Picture().Image().size(), QSize(273, 76) * facteur);
@@ -368,7 +368,7 @@ private slots:
         TForm1 &f = *banc.fenetre;
         f.NouvellePartie->trigger();
         TBitmap vide(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
-        vide.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
+        vide.LoadFromFile(banc.Medias() + "PlateauHaut.bmp");
         QVERIFY(f.ImagePlateauHaut->Picture().Image() != vide.Image());
         const g::Point p = g::PositionCode(1);
         QVERIFY(MemesPixels(f.ImagePlateauHaut->Picture().Image(),

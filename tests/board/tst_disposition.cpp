@@ -31,9 +31,9 @@ class TestDisposition : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+        QVERIFY(traduction_.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-        QCoreApplication::installTranslator(&traduction);
+        QCoreApplication::installTranslator(&traduction_);
     }
 
     void controles_data()
@@ -160,7 +160,7 @@ private slots:
         // The lower board is clean and the cover hides the code slots.
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         TBitmap couvert(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
-        couvert.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
+        couvert.LoadFromFile(banc.Medias() + "PlateauHaut.bmp");
         couvert.Draw(g::PositionCapot.x, g::PositionCapot.y, f.ImageCapot->Picture());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), couvert.Image());
     }
@@ -212,7 +212,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(QApplication::focusWidget(), f.BoutonOK);
-        banc.sons.vider();
+        banc.sons.Vider();
         f.Jeu.Rangee = 3;
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
@@ -226,10 +226,10 @@ private slots:
         QCOMPARE(apropos, 1);
         int fermetures = 0;
         f.installEventFilter(this);
-        compteurFermetures = &fermetures;
+        compteurFermetures_ = &fermetures;
         QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(fermetures, 1);
-        compteurFermetures = nullptr;
+        compteurFermetures_ = nullptr;
     }
 
     // The help commands reach the information window from either window,
@@ -257,7 +257,7 @@ private slots:
         QTest::keyClick(infos.AProposOk, Qt::Key_F1);
         QCOMPARE(infos.Texte->document()->blockCount(), 17);
         // Ctrl+N from the information window starts a game on the board.
-        banc.sons.vider();
+        banc.sons.Vider();
         QTest::keyClick(infos.AProposOk, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
     }
@@ -446,8 +446,8 @@ private slots:
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
-        if (event->type() == QEvent::Close && compteurFermetures) {
-            ++*compteurFermetures;
+        if (event->type() == QEvent::Close && compteurFermetures_) {
+            ++*compteurFermetures_;
             event->ignore();
             return true;
         }
@@ -455,8 +455,8 @@ protected:
     }
 
 private:
-    QTranslator traduction;
-    int *compteurFermetures = nullptr;
+    QTranslator traduction_;
+    int *compteurFermetures_ = nullptr;
 };
 
 CHROMACODE_ESSAI_MAIN(TestDisposition)

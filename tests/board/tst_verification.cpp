@@ -24,7 +24,7 @@ struct BancVerification : Banc
     }
 
     // Composes a try with real presses: palette, then the hole.
-    void composer(const std::array<int, 4> &couleurs)
+    void Composer(const std::array<int, 4> &couleurs)
     {
         TForm1 &f = *fenetre;
         for (int c = 0; c < 4; ++c) {
@@ -35,10 +35,10 @@ struct BancVerification : Banc
             QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
         }
     }
-    void valider()
+    void Valider()
     {
-        sons.vider();
-        Banc::valider();
+        sons.Vider();
+        Banc::Valider();
     }
 };
 
@@ -54,7 +54,7 @@ private slots:
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
         f.Jeu.Combinaison = "1123";
-        banc.composer({1, 2, 1, 1});
+        banc.Composer({1, 2, 1, 1});
         QList<bool> boutonsPendant;
         // Watch the buttons while the check waits.
         std::function<void()> sonde = [&] {
@@ -62,10 +62,10 @@ private slots:
             banc.temps.Apres(50, sonde);
         };
         banc.temps.Apres(50, sonde);
-        banc.sons.vider();
+        banc.sons.Vider();
         const qint64 debut = banc.temps.Maintenant();
         const QImage avant = f.ImagePlateauBas->Picture().Image();
-        banc.valider();
+        banc.Valider();
         const qint64 duree = banc.temps.Maintenant() - debut;
 
         QCOMPARE(QString::fromStdString(f.Jeu.Reponse), QStringLiteral("1120"));
@@ -131,7 +131,7 @@ private slots:
         f.Jeu.Combinaison = code.toStdString();
         for (int c = 0; c < 4; ++c)
             f.Jeu.Essais[0][c] = essai[c].digitValue();
-        enregistres.vider();
+        enregistres.Vider();
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         temps.Derouler();
         QCOMPARE(demandees, pauses);
@@ -146,9 +146,9 @@ private slots:
         f.Jeu.Combinaison = "5230";
         f.Jeu.Rangee = 9;
         f.Jeu.ViderRangee(9);
-        banc.composer({5, 2, 3, 0});
+        banc.Composer({5, 2, 3, 0});
         const QString compteur = f.Compteur->text();
-        banc.valider();
+        banc.Valider();
         QVERIFY(f.Jeu.PartieFinie);
         QCOMPARE(banc.sons.noms.mid(banc.sons.noms.size() - 2), (QStringList{"Zoom.wav", "Bravo.wav"}));
         const auto &t = banc.sons.instants;
@@ -157,14 +157,14 @@ private slots:
         QCOMPARE(f.Compteur->text(), compteur);
         // The code is revealed: the picture file with the four pegs and no cover.
         TBitmap revele(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
-        revele.LoadFromFile(banc.medias() + "PlateauHaut.bmp");
+        revele.LoadFromFile(banc.Medias() + "PlateauHaut.bmp");
         for (int k = 1; k <= 4; ++k) {
             const g::Point p = g::PositionCode(k);
             revele.Draw(p.x, p.y, f.Pions[f.Jeu.Combinaison[k - 1] - '0']);
         }
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), revele.Image());
         // From now on every press on the board is refused.
-        banc.sons.vider();
+        banc.sons.Vider();
         const QImage bas = f.ImagePlateauBas->Picture().Image();
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(110, 30));
         QTest::mouseClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 30));
@@ -179,8 +179,8 @@ private slots:
         f.Jeu.Combinaison = "0123";
         for (int essai = 1; essai <= 10; ++essai) {
             QCOMPARE(f.Compteur->text(), QStringLiteral("%1").arg(essai, 2, 10, QLatin1Char('0')));
-            banc.composer({4, 4, 4, 4});
-            banc.valider();
+            banc.Composer({4, 4, 4, 4});
+            banc.Valider();
         }
         QVERIFY(f.Jeu.PartieFinie);
         QCOMPARE(f.Jeu.Rangee, 9);
@@ -189,7 +189,7 @@ private slots:
         const auto &t = banc.sons.instants;
         QVERIFY(t[2] - t[1] >= 1199);
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
-        banc.sons.vider();
+        banc.sons.Vider();
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(110, 30));
         QCOMPARE(banc.sons.noms, QStringList{"TuutTuut.wav"});
     }
@@ -212,11 +212,11 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
         f.Jeu.Combinaison = "0123";
-        banc.composer({0, 1, 2, 3});
+        banc.Composer({0, 1, 2, 3});
         std::string nouveauCode;
         QImage basNouveau, hautNouveau;
         banc.temps.Apres(apres, [&] {
-            banc.heure(0);
+            banc.Heure(0);
             if (parNiveau)
                 QTest::mouseClick(f.Niveau->Element(1), Qt::LeftButton);
             else
@@ -224,9 +224,9 @@ private slots:
             nouveauCode = f.Jeu.Combinaison;
             basNouveau = f.ImagePlateauBas->Picture().Image();
             hautNouveau = f.ImagePlateauHaut->Picture().Image();
-            banc.sons.vider();
+            banc.sons.Vider();
         });
-        banc.valider();
+        banc.Valider();
         QVERIFY(!nouveauCode.empty());
         // Nothing of the old check reached the new game.
         QVERIFY(banc.sons.noms.isEmpty());
@@ -246,11 +246,11 @@ private slots:
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
         f.Jeu.Combinaison = "0123";
-        banc.composer({4, 4, 4, 4});
+        banc.Composer({4, 4, 4, 4});
         QStringList pendant;
         std::array<std::int32_t, 4> rangee{};
         banc.temps.Apres(400, [&] {
-            banc.sons.vider();
+            banc.sons.Vider();
             QTest::mouseClick(f.ImagePlateauBas, Qt::RightButton, {}, QPoint(110, 390));
             QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(150, 390));
             QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 60));
@@ -258,7 +258,7 @@ private slots:
             rangee = f.Jeu.Essais[0];
         });
         const QImage avant = f.ImagePlateauBas->Picture().Image();
-        banc.valider();
+        banc.Valider();
         QCOMPARE(pendant, (QStringList{"TuutTuut.wav", "TuutTuut.wav", "Pong.wav"}));
         QCOMPARE(rangee, (std::array<std::int32_t, 4>{4, 4, 4, 4}));
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
@@ -272,13 +272,13 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
         f.Jeu.Combinaison = "0123";
-        banc.composer({0, 1, 2, 3});
+        banc.Composer({0, 1, 2, 3});
         bool visiblePendant = false;
         banc.temps.Apres(300, [&] {
             f.close();
             visiblePendant = f.isVisible();
         });
-        banc.valider();
+        banc.Valider();
         QVERIFY(visiblePendant);
         // The whole check ran: all four key pegs, the win and the reveal.
         QCOMPARE(banc.sons.noms.last(), QStringLiteral("Bravo.wav"));
@@ -293,7 +293,7 @@ private slots:
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
         f.Jeu.Combinaison = "0123";
-        banc.composer({0, 1, 2, 3});
+        banc.Composer({0, 1, 2, 3});
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Avancer(1300);
         QVERIFY(f.VerificationEnCours());
@@ -307,11 +307,11 @@ private slots:
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
         f.Jeu.Combinaison = "0123";
-        banc.composer({0, 1, 2, 3});
+        banc.Composer({0, 1, 2, 3});
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
-        QFile::remove(banc.medias() + "PlateauHaut.bmp");
-        banc.valider();
-        QCOMPARE(banc.erreurs, QStringList{"Impossible d'ouvrir le fichier " + banc.medias() + "PlateauHaut.bmp."});
+        QFile::remove(banc.Medias() + "PlateauHaut.bmp");
+        banc.Valider();
+        QCOMPARE(banc.erreurs, QStringList{"Impossible d'ouvrir le fichier " + banc.Medias() + "PlateauHaut.bmp."});
         QVERIFY(f.Jeu.PartieFinie);
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
@@ -320,7 +320,7 @@ private slots:
         f.NouvellePartie->trigger();
         QCOMPARE(banc.erreurs.size(), 2);
         QVERIFY(!f.BoutonOK->isEnabled());
-        banc.copierImage();
+        banc.CopierImage();
         f.NouvellePartie->trigger();
         QCOMPARE(banc.erreurs.size(), 2);
         QVERIFY(f.BoutonOK->isEnabled() && !f.Jeu.PartieFinie);

@@ -57,24 +57,24 @@ class TestInfos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm2> f;
+    std::unique_ptr<TForm2> f_;
 
     // Shows the window the way the board window's commands do and waits for it.
     void Montrer(const QStringList &lignes = LignesRegles(), bool barre = true)
     {
-        f->Afficher(Titre, lignes, barre);
-        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f_->Afficher(Titre, lignes, barre);
+        QVERIFY(QTest::qWaitForWindowActive(f_.get()));
     }
 
 private slots:
     void init()
     {
-        f = std::make_unique<TForm2>();
+        f_ = std::make_unique<TForm2>();
     }
 
     void cleanup()
     {
-        f.reset();
+        f_.reset();
     }
 
     void reglesMotPourMot()
@@ -117,43 +117,43 @@ private slots:
 
     void etatACreation()
     {
-        QVERIFY(!f->isVisible());
-        QCOMPARE(f->windowTitle(), QStringLiteral("A propos..."));
-        QVERIFY(f->Texte->toPlainText().isEmpty());
-        QCOMPARE(f->size(), QSize(314, 301));
-        QCOMPARE(f->minimumSize(), f->maximumSize());
-        QCOMPARE(f->GoToWeb.Url, QString::fromUtf8(CHROMACODE_URL));
-        QCOMPARE(f->GoToWeb.EMail, QString::fromUtf8(CHROMACODE_EMAIL));
-        QCOMPARE(f->PageWeb->text(), f->GoToWeb.Url);
-        QCOMPARE(f->EMail->text(), f->GoToWeb.EMail);
+        QVERIFY(!f_->isVisible());
+        QCOMPARE(f_->windowTitle(), QStringLiteral("A propos..."));
+        QVERIFY(f_->Texte->toPlainText().isEmpty());
+        QCOMPARE(f_->size(), QSize(314, 301));
+        QCOMPARE(f_->minimumSize(), f_->maximumSize());
+        QCOMPARE(f_->GoToWeb.Url, QString::fromUtf8(CHROMACODE_URL));
+        QCOMPARE(f_->GoToWeb.EMail, QString::fromUtf8(CHROMACODE_EMAIL));
+        QCOMPARE(f_->PageWeb->text(), f_->GoToWeb.Url);
+        QCOMPARE(f_->EMail->text(), f_->GoToWeb.EMail);
     }
 
     // The text is built in a hidden window too, and a second fill replaces the first.
     void afficherRemplace()
     {
-        f->Afficher(Titre, LignesRegles(), true);
-        f->Afficher(Titre, LignesRegles(), true);
-        QCOMPARE(f->windowTitle(), Titre);
-        QCOMPARE(f->Texte->document()->blockCount(), 17);
-        QCOMPARE(Lignes(f->Texte), LignesRegles());
-        QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        QCOMPARE(f->Texte->verticalScrollBar()->value(), 0);
+        f_->Afficher(Titre, LignesRegles(), true);
+        f_->Afficher(Titre, LignesRegles(), true);
+        QCOMPARE(f_->windowTitle(), Titre);
+        QCOMPARE(f_->Texte->document()->blockCount(), 17);
+        QCOMPARE(Lignes(f_->Texte), LignesRegles());
+        QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+        QCOMPARE(f_->Texte->verticalScrollBar()->value(), 0);
     }
 
     void changerDeTexteEnPlace()
     {
         Montrer(LignesRegles(), true);
-        QVERIFY(f->Texte->verticalScrollBar()->isVisible());
-        const QPoint place = f->pos();
-        f->Afficher(Titre, LignesApropos(), false);
-        QCOMPARE(f->windowTitle(), Titre);
-        QCOMPARE(Lignes(f->Texte), LignesApropos());
-        QCOMPARE(f->Texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(!f->Texte->verticalScrollBar()->isVisible());
-        QVERIFY(f->isVisible());
-        QCOMPARE(f->pos(), place);
-        f->Afficher(Titre, LignesRegles(), true);
-        QVERIFY(f->Texte->verticalScrollBar()->isVisible());
+        QVERIFY(f_->Texte->verticalScrollBar()->isVisible());
+        const QPoint place = f_->pos();
+        f_->Afficher(Titre, LignesApropos(), false);
+        QCOMPARE(f_->windowTitle(), Titre);
+        QCOMPARE(Lignes(f_->Texte), LignesApropos());
+        QCOMPARE(f_->Texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!f_->Texte->verticalScrollBar()->isVisible());
+        QVERIFY(f_->isVisible());
+        QCOMPARE(f_->pos(), place);
+        f_->Afficher(Titre, LignesRegles(), true);
+        QVERIFY(f_->Texte->verticalScrollBar()->isVisible());
     }
 
     // The About text is meant to be read whole; the rules need their scroll bar.
@@ -172,10 +172,10 @@ private slots:
         QFETCH(bool, barre);
         QFETCH(bool, tient);
         Montrer(lignes, barre);
-        const qreal hauteur = HauteurTexte(f->Texte);
-        QVERIFY2((hauteur <= f->Texte->viewport()->height()) == tient,
-                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(hauteur).arg(f->Texte->viewport()->height())));
-        QCOMPARE(f->Texte->verticalScrollBar()->maximum() == 0, tient);
+        const qreal hauteur = HauteurTexte(f_->Texte);
+        QVERIFY2((hauteur <= f_->Texte->viewport()->height()) == tient,
+                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(hauteur).arg(f_->Texte->viewport()->height())));
+        QCOMPARE(f_->Texte->verticalScrollBar()->maximum() == 0, tient);
     }
 
     // Centring of a frame: integer halves, within the desktop's free area,
@@ -203,11 +203,11 @@ private slots:
     void centreALaPremiereFois()
     {
         Montrer();
-        const QRect bureau = f->screen()->availableGeometry();
-        const QSize taille = f->frameGeometry().size();
+        const QRect bureau = f_->screen()->availableGeometry();
+        const QSize taille = f_->frameGeometry().size();
         const QPoint centre(bureau.left() + qMax(0, (bureau.width() - taille.width()) / 2),
                             bureau.top() + qMax(0, (bureau.height() - taille.height()) / 2));
-        QCOMPARE(f->frameGeometry().topLeft(), centre);
+        QCOMPARE(f_->frameGeometry().topLeft(), centre);
     }
 
     // Once placed, the window stays where the user left it.
@@ -223,22 +223,22 @@ private slots:
         QFETCH(bool, cacherParOk);
         Montrer();
         const QPoint ailleurs(37, 41);
-        f->move(ailleurs);
-        QTRY_COMPARE(f->pos(), ailleurs);
+        f_->move(ailleurs);
+        QTRY_COMPARE(f_->pos(), ailleurs);
         if (cacherParOk) {
-            QTest::mouseClick(f->AProposOk, Qt::LeftButton);
-            QVERIFY(!f->isVisible());
+            QTest::mouseClick(f_->AProposOk, Qt::LeftButton);
+            QVERIFY(!f_->isVisible());
         }
         Montrer(LignesApropos(), false);
-        QCOMPARE(f->pos(), ailleurs);
+        QCOMPARE(f_->pos(), ailleurs);
     }
 
     void focusSurOk()
     {
         Montrer();
-        QCOMPARE(QApplication::focusWidget(), f->AProposOk);
-        QTest::keyClick(f->AProposOk, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f->AProposOk);
+        QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
+        QTest::keyClick(f_->AProposOk, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
     }
 
     // The rules are said once the window is up, and the keys scroll them from
@@ -246,25 +246,25 @@ private slots:
     void lectureEtDefilement()
     {
         QStringList dits;
-        connect(f->findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        connect(f_->findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
         Montrer();
         QTRY_COMPARE(dits, QStringList{LignesRegles().join(QLatin1Char('\n'))});
-        QScrollBar *barre = f->Texte->verticalScrollBar();
+        QScrollBar *barre = f_->Texte->verticalScrollBar();
         QVERIFY(barre->maximum() > 0);
         QCOMPARE(barre->value(), 0);
         dits.clear();
-        QTest::keyClick(f->AProposOk, Qt::Key_PageDown);
+        QTest::keyClick(f_->AProposOk, Qt::Key_PageDown);
         QVERIFY(barre->value() > 0);
         QCOMPARE(dits.size(), 1);
         QVERIFY(LignesRegles().contains(dits[0]));
-        QTest::keyClick(f->AProposOk, Qt::Key_Up);
-        QTest::keyClick(f->AProposOk, Qt::Key_Down);
-        QTest::keyClick(f->AProposOk, Qt::Key_PageUp);
+        QTest::keyClick(f_->AProposOk, Qt::Key_Up);
+        QTest::keyClick(f_->AProposOk, Qt::Key_Down);
+        QTest::keyClick(f_->AProposOk, Qt::Key_PageUp);
         QCOMPARE(barre->value(), 0);
         QCOMPARE(dits.last(), LignesRegles().first());
-        QTest::keyClick(f->AProposOk, Qt::Key_Escape);
-        QVERIFY(f->isVisible());
-        QCOMPARE(QApplication::focusWidget(), f->AProposOk);
+        QTest::keyClick(f_->AProposOk, Qt::Key_Escape);
+        QVERIFY(f_->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
     }
 
     void clavier_data()
@@ -288,21 +288,21 @@ private slots:
         QFETCH(bool, cachee);
         Montrer();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(touche), modificateurs);
-        QCOMPARE(f->isVisible(), !cachee);
-        QCOMPARE(f->windowTitle(), Titre);
-        QCOMPARE(Lignes(f->Texte), LignesRegles());
+        QCOMPARE(f_->isVisible(), !cachee);
+        QCOMPARE(f_->windowTitle(), Titre);
+        QCOMPARE(Lignes(f_->Texte), LignesRegles());
     }
 
     // The close box asks the window to close; it hides and keeps its contents.
     void fermerCache()
     {
         Montrer(LignesApropos(), false);
-        QVERIFY(f->windowHandle()->close());
-        QVERIFY(!f->isVisible());
-        QCOMPARE(f->windowTitle(), Titre);
-        QCOMPARE(Lignes(f->Texte), LignesApropos());
+        QVERIFY(f_->windowHandle()->close());
+        QVERIFY(!f_->isVisible());
+        QCOMPARE(f_->windowTitle(), Titre);
+        QCOMPARE(Lignes(f_->Texte), LignesApropos());
         Montrer(LignesApropos(), false);
-        QVERIFY(f->isVisible());
+        QVERIFY(f_->isVisible());
     }
 
     // Each case: the mouse on a link; the recording opener fails, as with no browser.
@@ -327,11 +327,11 @@ private slots:
         QFETCH(QString, geste);
         QFETCH(int, ouvertures);
         Montrer();
-        TLabelLien *lien = mail ? f->EMail : f->PageWeb;
-        const QUrl attendue = mail ? QUrl(QStringLiteral("mailto:") + f->GoToWeb.EMail) : QUrl(f->GoToWeb.Url);
+        TLabelLien *lien = mail ? f_->EMail : f_->PageWeb;
+        const QUrl attendue = mail ? QUrl(QStringLiteral("mailto:") + f_->GoToWeb.EMail) : QUrl(f_->GoToWeb.Url);
         QList<QUrl> ouvertes;
         bool rougePendantOuverture = true;
-        f->GoToWeb.ouvreur = [&](const QUrl &url) {
+        f_->GoToWeb.ouvreur = [&](const QUrl &url) {
             ouvertes << url;
             rougePendantOuverture = rougePendantOuverture && ContientCouleur(lien, Rouge);
             return false;
@@ -350,7 +350,7 @@ private slots:
             QVERIFY(ouvertes.isEmpty());
             QPoint relache = lien->rect().center();
             if (geste == "dehors") {
-                relache = lien->mapFrom(f.get(), f->AProposOk->geometry().center());
+                relache = lien->mapFrom(f_.get(), f_->AProposOk->geometry().center());
                 QTest::mouseMove(lien, relache);
             }
             QTest::mouseRelease(lien, bouton, {}, relache);
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(rougePendantOuverture);
         QVERIFY(ContientCouleur(lien, Bleu));
         QVERIFY(!ContientCouleur(lien, Rouge));
-        QVERIFY(f->isVisible());
+        QVERIFY(f_->isVisible());
         QCOMPARE(QApplication::topLevelWidgets().size(), fenetres);
     }
 
@@ -379,9 +379,9 @@ private slots:
     {
         QFETCH(QString, fin);
         Montrer();
-        QWidget *zone = f->Texte->viewport();
+        QWidget *zone = f_->Texte->viewport();
         QCOMPARE(zone->cursor().shape(), Qt::ArrowCursor);
-        const int caret = f->Texte->textCursor().position();
+        const int caret = f_->Texte->textCursor().position();
         // The end point lies below the text, where a selecting press would scroll it.
         const QPoint debut(20, 30), arrivee(150, zone->height() + 20);
 
@@ -392,7 +392,7 @@ private slots:
         QCursor::setPos(zone->mapToGlobal(arrivee));
         QTest::qWait(300);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
-        QCOMPARE(f->Texte->verticalScrollBar()->value(), 0);
+        QCOMPARE(f_->Texte->verticalScrollBar()->value(), 0);
 
         if (fin == "gauche") {
             QTest::mouseRelease(zone, Qt::LeftButton, {}, arrivee);
@@ -409,29 +409,29 @@ private slots:
         }
 
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!f->Texte->textCursor().hasSelection());
-        QCOMPARE(f->Texte->textCursor().position(), caret);
-        QCOMPARE(QApplication::focusWidget(), f->AProposOk);
-        QVERIFY(f->isVisible());
+        QVERIFY(!f_->Texte->textCursor().hasSelection());
+        QCOMPARE(f_->Texte->textCursor().position(), caret);
+        QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
+        QVERIFY(f_->isVisible());
     }
 
     void doubleClicDansTexte()
     {
         Montrer();
-        const int caret = f->Texte->textCursor().position();
-        QTest::mouseDClick(f->Texte->viewport(), Qt::LeftButton, {}, QPoint(60, 40));
+        const int caret = f_->Texte->textCursor().position();
+        QTest::mouseDClick(f_->Texte->viewport(), Qt::LeftButton, {}, QPoint(60, 40));
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!f->Texte->textCursor().hasSelection());
-        QCOMPARE(f->Texte->textCursor().position(), caret);
-        QCOMPARE(QApplication::focusWidget(), f->AProposOk);
+        QVERIFY(!f_->Texte->textCursor().hasSelection());
+        QCOMPARE(f_->Texte->textCursor().position(), caret);
+        QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
     }
 
     // Dark above light: the separator reads as a groove in the window.
     void separateurGrave()
     {
-        const QImage ligne = f->Panel1->grab().toImage();
+        const QImage ligne = f_->Panel1->grab().toImage();
         QCOMPARE(ligne.height(), 3);
-        const QColor fond = f->palette().color(QPalette::Window);
+        const QColor fond = f_->palette().color(QPalette::Window);
         const int x = ligne.width() / 2;
         QVERIFY(ligne.pixelColor(x, 0).lightness() < fond.lightness());
         QVERIFY(ligne.pixelColor(x, 2).lightness() > ligne.pixelColor(x, 0).lightness());
@@ -439,10 +439,10 @@ private slots:
 
     void liensEntiers()
     {
-        for (TLabelLien *lien : {f->PageWeb, f->EMail}) {
+        for (TLabelLien *lien : {f_->PageWeb, f_->EMail}) {
             QCOMPARE(lien->height(), 13);
             QVERIFY(lien->width() >= lien->fontMetrics().horizontalAdvance(lien->text()));
-            QVERIFY(lien->geometry().right() < f->width());
+            QVERIFY(lien->geometry().right() < f_->width());
             QVERIFY(lien->font().underline());
         }
     }

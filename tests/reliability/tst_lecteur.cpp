@@ -94,14 +94,14 @@ private slots:
     void initTestCase()
     {
         qputenv("SDL_AUDIODRIVER", "dummy");
-        lecteur = std::make_unique<LecteurSdl>();
-        QTRY_VERIFY(lecteur->Ouvert());
-        defaut = Decode(Lire(QStringLiteral(":/sons/Defaut.wav")));
-        bon = Lire(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
-        QVERIFY(!defaut.isEmpty());
-        QVERIFY(Decode(bon) != defaut);
+        lecteur_ = std::make_unique<LecteurSdl>();
+        QTRY_VERIFY(lecteur_->Ouvert());
+        defaut_ = Decode(Lire(QStringLiteral(":/sons/Defaut.wav")));
+        bon_ = Lire(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
+        QVERIFY(!defaut_.isEmpty());
+        QVERIFY(Decode(bon_) != defaut_);
     }
-    void cleanupTestCase() { lecteur.reset(); }
+    void cleanupTestCase() { lecteur_.reset(); }
 
     void fichierInjouable_data()
     {
@@ -144,10 +144,10 @@ private slots:
         if (cas != CasSon::NoMediaFolder)
             QVERIFY(QDir(dossier.path()).mkdir("Medias"));
         const QString chemin = medias + "Pong.wav";
-        QByteArray attendu = Decode(bon);
+        QByteArray attendu = Decode(bon_);
         switch (cas) {
         case CasSon::Valid: {
-            Ecrire(chemin, bon);
+            Ecrire(chemin, bon_);
             break;
         }
         case CasSon::Empty: {
@@ -155,11 +155,11 @@ private slots:
             break;
         }
         case CasSon::RIFFHeaderCut: {
-            Ecrire(chemin, bon.left(20));
+            Ecrire(chemin, bon_.left(20));
             break;
         }
         case CasSon::RandomBytes: {
-            QByteArray octets(bon.size(), Qt::Uninitialized);
+            QByteArray octets(bon_.size(), Qt::Uninitialized);
             QRandomGenerator hasard(5);
             for (char &o : octets)
                 o = char(hasard.bounded(256));
@@ -175,7 +175,7 @@ private slots:
             break;
         }
         case CasSon::ValidSoundPaddedTo1GiB: {
-            Ecrire(chemin, bon, qint64(1) << 30);
+            Ecrire(chemin, bon_, qint64(1) << 30);
             break;
         }
         case CasSon::DataChunkClaims4GiB: {
@@ -184,10 +184,10 @@ private slots:
         }
         case CasSon::CutInItsData: {
             // What the file still holds is played, as far as it goes.
-            const QByteArray coupe = bon.left(bon.size() / 2);
+            const QByteArray coupe = bon_.left(bon_.size() / 2);
             Ecrire(chemin, coupe);
             attendu = Decode(coupe);
-            QVERIFY(!attendu.isEmpty() && attendu.size() < Decode(bon).size());
+            QVERIFY(!attendu.isEmpty() && attendu.size() < Decode(bon_).size());
             break;
         }
         case CasSon::NoChannel: {
@@ -216,14 +216,14 @@ private slots:
         case CasSon::MsAdpcmAt5Hz:
         case CasSon::ImaAdpcmAt3Hz: {
             // A 7 KB file that, resampled, once took a gigabyte.
-            const auto x = variantes::Echantillons16(Octets(bon));
+            const auto x = variantes::Echantillons16(Octets(bon_));
             const auto son = cas == CasSon::MsAdpcmAt5Hz ? variantes::Wav(x, variantes::Codage::MsAdpcm, 5)
                                                           : variantes::Wav(x, variantes::Codage::ImaAdpcm, 3);
             Ecrire(chemin, QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size())));
             break;
         }
         case CasSon::RIFFButNotWAVE: {
-            QByteArray son = bon;
+            QByteArray son = bon_;
             son.replace(8, 4, "AVI ");
             Ecrire(chemin, son);
             break;
@@ -250,7 +250,7 @@ private slots:
             break;
         }
         case CasSon::Unreadable: {
-            Ecrire(chemin, bon);
+            Ecrire(chemin, bon_);
             QVERIFY(QFile::setPermissions(chemin, {}));
             chmod(QFile::encodeName(dossier.path()).constData(), 0755);
             break;
@@ -260,12 +260,12 @@ private slots:
             break;
         }
         if (!joueLeFichier)
-            attendu = defaut;
+            attendu = defaut_;
 
         // Something else first, so that the chunk seen is the one this play chose.
         Ecrire(dossier.path() + "/autre.wav", Wav(22050, QByteArray(4410, '\x20'), 4410));
-        lecteur->Jouer(dossier.path() + "/autre.wav");
-        const auto avant = lecteur->Dernier();
+        lecteur_->Jouer(dossier.path() + "/autre.wav");
+        const auto avant = lecteur_->Dernier();
         QVERIFY(avant);
 
         bool sansDroits = false;
@@ -277,9 +277,9 @@ private slots:
         QElapsedTimer duree;
         duree.start();
         // Twice: a file that failed once is tried again, not remembered.
-        lecteur->Jouer(chemin);
-        const auto premier = lecteur->Dernier();
-        lecteur->Jouer(chemin);
+        lecteur_->Jouer(chemin);
+        const auto premier = lecteur_->Dernier();
+        lecteur_->Jouer(chemin);
         const qint64 ms = duree.elapsed();
         if (sansDroits) {
             QCOMPARE(seteuid(0), 0);
@@ -288,7 +288,7 @@ private slots:
         qInfo("two plays took %lld ms", ms);
         QVERIFY(premier != avant);
         QCOMPARE(Contenu(premier), attendu);
-        QCOMPARE(Contenu(lecteur->Dernier()), attendu);
+        QCOMPARE(Contenu(lecteur_->Dernier()), attendu);
     }
 
     void decodage_data()
@@ -323,7 +323,7 @@ private slots:
         QFETCH(variantes::Codage, codage);
         QFETCH(quint32, frequence);
         QFETCH(bool, joue);
-        const auto x = variantes::Echantillons16(Octets(bon));
+        const auto x = variantes::Echantillons16(Octets(bon_));
         QVERIFY(x.size() > 1000);
         const auto fichier = variantes::Wav(x, codage, frequence);
         const Echantillons son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
@@ -372,35 +372,35 @@ private slots:
             QVERIFY(fichier.open(QIODevice::ReadWrite));
             QVERIFY(fichier.setFileTime(QDateTime::currentDateTime().addSecs(secondes), QFileDevice::FileModificationTime));
         };
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
-        Ecrire(chemin, bon);
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), defaut_);
+        Ecrire(chemin, bon_);
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), Decode(bon_));
         // Replaced by another file of the same name.
         Ecrire(dossier.path() + "/neuf.wav", autre);
         QVERIFY(std::rename(QFile::encodeName(dossier.path() + "/neuf.wav").constData(), QFile::encodeName(chemin).constData()) == 0);
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), Decode(autre));
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), Decode(autre));
         // Rewritten in place, same size.
         QByteArray pareil = autre;
         pareil.replace(100, 4, "\x40\x40\x40\x40");
         Ecrire(chemin, pareil);
         rendreNeuf(5);
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), Decode(pareil));
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), Decode(pareil));
         // Spoilt, then removed.
         Ecrire(chemin, "plus un son");
         rendreNeuf(10);
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
-        Ecrire(chemin, bon);
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), defaut_);
+        Ecrire(chemin, bon_);
         rendreNeuf(15);
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), Decode(bon));
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), Decode(bon_));
         QVERIFY(QFile::remove(chemin));
-        lecteur->Jouer(chemin);
-        QCOMPARE(Contenu(lecteur->Dernier()), defaut);
+        lecteur_->Jouer(chemin);
+        QCOMPARE(Contenu(lecteur_->Dernier()), defaut_);
     }
 
     // The device opens without holding up the caller, closes once silence
@@ -408,7 +408,7 @@ private slots:
     void ouvertureEtFermeture()
     {
         // SDL's audio is one for the process: the shared player steps aside.
-        lecteur.reset();
+        lecteur_.reset();
         {
             LecteurSdl seul;
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
@@ -419,27 +419,27 @@ private slots:
             duree.start();
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
             QVERIFY(duree.elapsed() < 50);
-            QCOMPARE(Contenu(seul.Dernier()), Decode(bon));
+            QCOMPARE(Contenu(seul.Dernier()), Decode(bon_));
             QTRY_VERIFY(seul.Ouvert());
         }
-        lecteur = std::make_unique<LecteurSdl>();
-        QTRY_VERIFY(lecteur->Ouvert());
+        lecteur_ = std::make_unique<LecteurSdl>();
+        QTRY_VERIFY(lecteur_->Ouvert());
     }
 
     // With no window at all, a cue asked for while the device is still to
     // open is heard once it has opened by itself, with no one waiting for it.
     void entenduSansFenetre()
     {
-        lecteur.reset();
+        lecteur_.reset();
         {
             LecteurSdl seul;
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
             QVERIFY(!seul.Ouvert());
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 5000);
-            QTRY_COMPARE(Contenu(seul.Dernier()), Decode(bon));
+            QTRY_COMPARE(Contenu(seul.Dernier()), Decode(bon_));
         }
-        lecteur = std::make_unique<LecteurSdl>();
-        QTRY_VERIFY(lecteur->Ouvert());
+        lecteur_ = std::make_unique<LecteurSdl>();
+        QTRY_VERIFY(lecteur_->Ouvert());
     }
 
     // No thread for a step of the device (opening, closing): the game goes
@@ -447,7 +447,7 @@ private slots:
     // again after the delay handed in, without a cue, and then plays.
     void sansFil()
     {
-        lecteur.reset();
+        lecteur_.reset();
         const QString pong = QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav");
         auto refuser = std::make_shared<std::atomic<bool>>(true);
         auto essais = std::make_shared<std::atomic<int>>(0);
@@ -479,14 +479,14 @@ private slots:
             QVERIFY(!seul.Ouvert());
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
             seul.Jouer(pong);
-            QCOMPARE(Contenu(seul.Dernier()), Decode(bon));
+            QCOMPARE(Contenu(seul.Dernier()), Decode(bon_));
             // No thread to close it on: it stays open, and plays, until one comes.
             *refuser = true;
             const int avant = *essais;
             QTRY_VERIFY_WITH_TIMEOUT(*essais > avant, 8000);
             QVERIFY(seul.Ouvert());
             seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
-            QVERIFY(Contenu(seul.Dernier()) != Decode(bon));
+            QVERIFY(Contenu(seul.Dernier()) != Decode(bon_));
             *refuser = false;
             QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
             seul.Jouer(pong);
@@ -498,9 +498,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<LecteurSdl> lecteur;
-    QByteArray defaut;
-    QByteArray bon;
+    std::unique_ptr<LecteurSdl> lecteur_;
+    QByteArray defaut_;
+    QByteArray bon_;
 };
 
 QTEST_GUILESS_MAIN(TestLecteur)

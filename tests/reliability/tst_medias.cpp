@@ -343,14 +343,14 @@ private slots:
         QCOMPARE(f->ImagePlateauBas->Picture().Image(), f->PlateauBasVierge.Image());
         QVERIFY(!f->ImagePions->Picture().IsEmpty());
         if (issue == Chargee) {
-            QCOMPARE(boites, QStringList{});
+            QCOMPARE(boites_, QStringList{});
             QCOMPARE(f->Compteur->text(), QStringLiteral("01"));
             // The cover hides the slots; the wood around it is the file's.
             const QImage haut = f->ImagePlateauHaut->Picture().Image();
             QCOMPARE(haut.pixel(2, 2), reference.pixel(2, 2));
             QCOMPARE(haut.pixel(270, 70), reference.pixel(270, 70));
         } else {
-            QCOMPARE(boites, (QStringList{TitreApplication(), Attendu(Effet(issue), chemin)}));
+            QCOMPARE(boites_, (QStringList{TitreApplication(), Attendu(Effet(issue), chemin)}));
             // The window opens as its layout gives it.
             QCOMPARE(f->Compteur->text(), QStringLiteral("10"));
             QCOMPARE(f->ImagePlateauHaut->Picture().Image(), ChargerArt(1).plateauHaut.Image());
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_AS, &serree), 0);
         banc.fenetre->NouvellePartie->trigger();
         QCOMPARE(setrlimit(RLIMIT_AS, &avant), 0);
-        QCOMPARE(boites, QStringList{});
+        QCOMPARE(boites_, QStringList{});
         QCOMPARE(banc.fenetre->Compteur->text(), QStringLiteral("01"));
     }
 
@@ -396,19 +396,19 @@ private slots:
         Banc banc(Heure, true, false, 1);
         SonsSansMemoire sons;
         sons.panne = panne;
-        boites.clear();
+        boites_.clear();
         std::unique_ptr<TForm1> f = Fenetre(banc.dossier.path(), sons);
         const QPoint trou(g::PositionPion(0, 0).x + 12, g::PositionPion(0, 0).y + 12);
         QTest::mouseClick(f->ImagePlateauBas, Qt::LeftButton, {}, trou);
         QTest::mouseClick(f->BoutonEffacer, Qt::LeftButton);
-        QCOMPARE(boites, (QStringList{TitreApplication(), QStringLiteral("Mémoire insuffisante.")}));
+        QCOMPARE(boites_, (QStringList{TitreApplication(), QStringLiteral("Mémoire insuffisante.")}));
         QCOMPARE(f->Compteur->text(), compteur);
 
         // Memory back: the next new game is whole.
         sons.panne.clear();
-        boites.clear();
+        boites_.clear();
         f->NouvellePartie->trigger();
-        QCOMPARE(boites, QStringList{});
+        QCOMPARE(boites_, QStringList{});
         QCOMPARE(f->Compteur->text(), QStringLiteral("01"));
         QVERIFY(f->BoutonOK->isEnabled() && f->BoutonEffacer->isEnabled());
     }
@@ -429,14 +429,14 @@ private slots:
         QFETCH(QByteArray, contenu);
         QFETCH(bool, dossier);
         Banc banc(Heure, true, true);
-        const QString dense = banc.medias() + "PlateauHaut@2x.bmp";
+        const QString dense = banc.Medias() + "PlateauHaut@2x.bmp";
         if (dossier)
-            QVERIFY(QDir(banc.medias()).mkdir("PlateauHaut@2x.bmp"));
+            QVERIFY(QDir(banc.Medias()).mkdir("PlateauHaut@2x.bmp"));
         else
             Ecrire(dense, contenu);
         SonsEnregistres sons;
         std::unique_ptr<TForm1> f = Fenetre(banc.dossier.path(), sons, 2);
-        QCOMPARE(boites, QStringList{});
+        QCOMPARE(boites_, QStringList{});
         QCOMPARE(f->Compteur->text(), QStringLiteral("01"));
         const QImage haut = f->ImagePlateauHaut->Picture().Image();
         QCOMPARE(haut.size(), QSize(2 * g::PlateauHaut.w, 2 * g::PlateauHaut.h));
@@ -513,7 +513,7 @@ private slots:
                 QSKIP("running as root and unable to drop privileges");
             f = Fenetre(dossier.path(), sons);
         }
-        QCOMPARE(boites, QStringList{});
+        QCOMPARE(boites_, QStringList{});
         // The code drawn into the working board, with or without the cover.
         Banc decouvert(Heure, true, true, 1);
         Banc couvert(Heure, true, false, 1);
@@ -548,7 +548,7 @@ private slots:
 
         SonsEnregistres sons;
         std::unique_ptr<TForm1> f = Fenetre(dossier, sons);
-        QCOMPARE(boites, QStringList{});
+        QCOMPARE(boites_, QStringList{});
         QCOMPARE(f->RepertoireMedias, dossier + "/Medias/");
         QCOMPARE(sons.chemins, QStringList{dossier + "/Medias/Zoom.wav"});
         Banc decouvert(Heure, true, true, 1);
@@ -556,7 +556,7 @@ private slots:
 
         QVERIFY(QFile::remove(dossier + "/Medias/" + Image));
         f->NouvellePartie->trigger();
-        QCOMPARE(boites, (QStringList{TitreApplication(), Attendu(Ouverture, dossier + "/Medias/" + Image)}));
+        QCOMPARE(boites_, (QStringList{TitreApplication(), Attendu(Ouverture, dossier + "/Medias/" + Image)}));
     }
 
     void imageEnCoursDePartie_data()
@@ -579,7 +579,7 @@ private slots:
         QFETCH(CasEnCours, cas);
         Banc banc(Heure, true, false, 1);
         TForm1 &f = *banc.fenetre;
-        const QString chemin = banc.medias() + Image;
+        const QString chemin = banc.Medias() + Image;
         const QString message = Attendu(Effet(issue), chemin);
         // One peg placed, then the file goes bad.
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(g::PositionPion(2, 0).x + 12, g::PositionPion(2, 0).y + 12));
@@ -595,11 +595,11 @@ private slots:
             break;
         }
         case CasEnCours::ReplacedByAFolder: {
-            QVERIFY(QDir(banc.medias()).mkdir(Image));
+            QVERIFY(QDir(banc.Medias()).mkdir(Image));
             break;
         }
         case CasEnCours::MadeUnreadable: {
-            banc.copierImage();
+            banc.CopierImage();
             QVERIFY(QFile::setPermissions(chemin, {}));
             OuvrirATous(banc.dossier.path());
             break;
@@ -617,10 +617,10 @@ private slots:
 
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
         const QImage bas = f.ImagePlateauBas->Picture().Image();
-        banc.sons.vider();
+        banc.sons.Vider();
         if (!nouvellePartie())
             QSKIP("running as root and unable to drop privileges");
-        QCOMPARE(boites, (QStringList{TitreApplication(), message}));
+        QCOMPARE(boites_, (QStringList{TitreApplication(), message}));
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
         QCOMPARE(f.Jeu.Rangee, 0);
         QCOMPARE(f.Jeu.Essais[0][2], 0);
@@ -632,12 +632,12 @@ private slots:
         f.Jeu.Combinaison = "0000";
         for (int c = 0; c < 4; ++c)
             f.Jeu.Essais[0][c] = 0;
-        boites.clear();
+        boites_.clear();
         {
             SansPrivileges sansPrivileges(cas == CasEnCours::MadeUnreadable);
-            banc.valider();
+            banc.Valider();
         }
-        QCOMPARE(boites, (QStringList{TitreApplication(), message}));
+        QCOMPARE(boites_, (QStringList{TitreApplication(), message}));
         QVERIFY(f.Jeu.PartieFinie);
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         QVERIFY(!f.VerificationEnCours());
@@ -645,14 +645,14 @@ private slots:
 
         // The file comes back: the next new game is whole again (shown
         // uncovered, so that it differs from the board kept so far).
-        banc.poserMarqueur();
+        banc.PoserMarqueur();
         QFile::remove(chemin);
-        QDir(banc.medias()).rmdir(Image);
-        banc.copierImage();
+        QDir(banc.Medias()).rmdir(Image);
+        banc.CopierImage();
         QVERIFY(QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner));
-        boites.clear();
+        boites_.clear();
         f.NouvellePartie->trigger();
-        QCOMPARE(boites, QStringList{});
+        QCOMPARE(boites_, QStringList{});
         QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.Jeu.PartieFinie);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         Banc decouvert(Heure, true, true, 1);
@@ -661,7 +661,7 @@ private slots:
     }
 
 private:
-    QStringList &boites = ApplicationEssai::Instance().boites;
+    QStringList &boites_ = ApplicationEssai::Instance().boites;
 };
 
 CHROMACODE_ESSAI_MAIN(TestMedias)

@@ -32,7 +32,7 @@ QStringList TousLesNoms() { return NomsDuJeu + QStringList{"Defaut"}; }
 struct Wav {
     QString probleme; // empty when the file is a valid 16-bit PCM mono WAV at 44.1 kHz
     std::vector<double> x;
-    double ms() const { return 1000.0 * static_cast<double>(x.size()) / Hz; }
+    double DureeMs() const { return 1000.0 * static_cast<double>(x.size()) / Hz; }
 };
 
 std::uint32_t Mot(const QByteArray &o, qsizetype i, int taille)
@@ -199,15 +199,15 @@ class TestSons : public QObject
 {
     Q_OBJECT
 
-    QHash<QString, Wav> sons;
+    QHash<QString, Wav> sons_;
 
-    const std::vector<double> &Echantillons(const QString &nom) { return sons[nom].x; }
+    const std::vector<double> &Echantillons(const QString &nom) { return sons_[nom].x; }
 
 private slots:
     void initTestCase()
     {
         for (const QString &nom : TousLesNoms())
-            sons.insert(nom, Lire(Chemin(nom)));
+            sons_.insert(nom, Lire(Chemin(nom)));
     }
 
     void calculs_data()
@@ -245,7 +245,7 @@ private slots:
     void format()
     {
         QFETCH(QString, nom);
-        const Wav &w = sons[nom];
+        const Wav &w = sons_[nom];
         QVERIFY2(w.probleme.isEmpty(), qPrintable(w.probleme));
         QVERIFY(!w.x.empty());
     }
@@ -274,7 +274,7 @@ private slots:
         QFETCH(QString, nom);
         QFETCH(double, minimum);
         QFETCH(double, maximum);
-        const double ms = sons[nom].ms();
+        const double ms = sons_[nom].DureeMs();
         QVERIFY2(ms >= minimum && ms <= maximum, qPrintable(QString("%1 ms").arg(ms)));
     }
 
@@ -518,8 +518,8 @@ private slots:
         const QStringList noms = TousLesNoms();
         for (qsizetype i = 0; i < noms.size(); ++i) {
             for (qsizetype j = i + 1; j < noms.size(); ++j) {
-                const Wav &a = sons[noms[i]], &b = sons[noms[j]];
-                const double rapport = std::max(a.ms(), b.ms()) / std::min(a.ms(), b.ms());
+                const Wav &a = sons_[noms[i]], &b = sons_[noms[j]];
+                const double rapport = std::max(a.DureeMs(), b.DureeMs()) / std::min(a.DureeMs(), b.DureeMs());
                 const double ressemblance = Ressemblance(Bandes(a.x), Bandes(b.x));
                 QVERIFY2(rapport > 1.25 || ressemblance < 0.8,
                          qPrintable(QString("%1 and %2: lengths ×%3, spectra %4 alike")
