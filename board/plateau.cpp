@@ -5,6 +5,7 @@
 #include "application.h"
 #include "aproposweb.h"
 #include "art.h"
+#include "bruitages.h"
 #include "centrage.h"
 #include "chemins.h"
 #include "clavier.h"
@@ -313,6 +314,11 @@ void TForm1::JouerSon(const QString &nom)
     sons_->Jouer(RepertoireMedias + nom);
 }
 
+void TForm1::JouerSon(Bruitage bruitage)
+{
+    JouerSon(FichierBruitage(bruitage));
+}
+
 void TForm1::AfficherCompteur()
 {
     Compteur->setText((QStringLiteral("00") + QString::number(Jeu.Rangee + 1)).right(2));
@@ -337,7 +343,7 @@ void TForm1::NouvellePartieClick()
     // game, and its end is told once the new game is on the board.
     const Sequence interrompue = std::move(verification_);
 
-    JouerSon(QStringLiteral("Zoom.wav"));
+    JouerSon(Bruitage::Zoom);
     Jeu.TirerCombinaison(Niveau->ItemIndex());
     DessinerCombinaison();
     Jeu.ViderRangee(0);
@@ -373,7 +379,7 @@ void TForm1::ImagePionsMouseDown(QObject *, TMouseButton, int, int Y)
     const int i = g::CouleurPalette(Y);
     if (i == Jeu.CouleurChoisie)
         return;
-    JouerSon(QStringLiteral("Pong.wav"));
+    JouerSon(Bruitage::Pong);
     Jeu.CouleurChoisie = i;
     const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
     CarreRouge->move(p.x, p.y);
@@ -395,21 +401,21 @@ void TForm1::ImagePlateauBasMouseDown(QObject *Sender, TMouseButton Button, int 
     else if (surTrou && Button == TMouseButton::mbRight)
         RetirerPion(c);
     else
-        JouerSon(QStringLiteral("TuutTuut.wav"));
+        JouerSon(Bruitage::TuutTuut);
 }
 
 void TForm1::PoserPion(int c)
 {
     const g::Point p = g::PositionPion(c, Jeu.Rangee);
     ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
-    JouerSon(QStringLiteral("Tounc1.wav"));
+    JouerSon(Bruitage::Tounc1);
     Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
     emit PionPose(c);
 }
 
 void TForm1::RetirerPion(int c)
 {
-    JouerSon(QStringLiteral("Chouish.wav"));
+    JouerSon(Bruitage::Chouish);
     const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
     ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
     Jeu.Essais[Jeu.Rangee][c] = Trou;
@@ -418,7 +424,7 @@ void TForm1::RetirerPion(int c)
 
 void TForm1::BoutonEffacerClick()
 {
-    JouerSon(QStringLiteral("Chouish.wav"));
+    JouerSon(Bruitage::Chouish);
     const QRect rangee = VersQt(g::RectangleRangee(Jeu.Rangee));
     ImagePlateauBas->CopyRect(rangee, PlateauBasVierge, rangee);
     Jeu.ViderRangee(Jeu.Rangee);
@@ -447,7 +453,7 @@ Sequence TForm1::Verifier()
 {
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
-    JouerSon(QStringLiteral("Cloche.wav"));
+    JouerSon(Bruitage::Cloche);
     Jeu.EvaluerEssai();
     Jeu.MelangerReponse();
     co_await Pause(1200);
@@ -460,7 +466,7 @@ Sequence TForm1::Verifier()
         const char fiche = Jeu.Reponse[k - 1];
         if (fiche == '0')
             continue;
-        JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
+        JouerSon(fiche == '2' ? Bruitage::Tounc2 : Bruitage::Tounc1);
         const g::Point p = g::PositionFiche(k, Jeu.Rangee);
         ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
         if (k == derniere)
@@ -478,9 +484,9 @@ Sequence TForm1::Verifier()
     // Won or lost: two sounds, then the code revealed; the buttons stay disabled.
     const bool gagne = issue == Issue::Gagne;
     co_await Pause(gagne ? 500 : 250);
-    JouerSon(gagne ? QStringLiteral("Zoom.wav") : QStringLiteral("Erreur.wav"));
+    JouerSon(gagne ? Bruitage::Zoom : Bruitage::Erreur);
     co_await Pause(gagne ? 250 : 1200);
-    JouerSon(gagne ? QStringLiteral("Bravo.wav") : QStringLiteral("Zoom.wav"));
+    JouerSon(gagne ? Bruitage::Bravo : Bruitage::Zoom);
     capotPose_ = false;
     DessinerCombinaison();
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace chromacode {
 
+enum class Bruitage;
 class Clavier;
 class LecteurSons;
 class Minuterie;
@@ -134,7 +135,8 @@ private:
     void CreerDisposition();
     void PreparerArt(const TBitmap &plateauBas, const TBitmap &planche);
     void DessinerCombinaison();
-    void JouerSon(const QString &nom);
+    void JouerSon(const QString &nom);   // a file of the media folder
+    void JouerSon(Bruitage bruitage);
     void AfficherCompteur();
     bool SurTrouCourant(int x, int y) const;
     void DessinerPalette();
