@@ -340,7 +340,6 @@ private:
         TForm1 *f = fenetre();
         const auto aucun = [] { return QAccessible::State(); };
         for (int r = 0; r < NombreRangees; ++r) {
-            const QRect bande = VersQt(g::RectangleRangee(r));
             auto *rangee = nouveau(new Element(
                 const_cast<AccesImage *>(this), QAccessible::ListItem,
                 Textes([f, r] { return NomRangee(f, r); },
@@ -352,8 +351,7 @@ private:
                     etat.active = RangeeEnCours(f, r);
                     return etat;
                 },
-                // From the key-peg holes to the last hole.
-                [bande] { return QRect(44, bande.y(), bande.right() - 43, bande.height()); }));
+                [r] { return VersQt(g::RectangleEssai(r)); }));
             for (int c = 0; c < NombreTrous; ++c)
                 rangee->enfants.push_back(nouveau(new Element(
                     rangee, QAccessible::Graphic,
@@ -366,7 +364,7 @@ private:
                     aucun, [c, r] { return VersQt(g::RectangleCase(c, r)); })));
             rangee->enfants.push_back(nouveau(new Element(
                 rangee, QAccessible::StaticText, Textes([f, r] { return NomFiches(f, r); }), aucun,
-                [bande] { return QRect(44, bande.y(), 48, bande.height()); })));
+                [r] { return VersQt(g::RectangleFiches(r)); })));
             enfants_.push_back(rangee);
         }
     }
@@ -384,7 +382,7 @@ private:
                     etat.selected = f->Jeu.CouleurChoisie == i;
                     return etat;
                 },
-                [i] { return QRect(0, g::HauteurCasePalette * i, g::Palette.w, g::HauteurCasePalette); })));
+                [i] { return VersQt(g::CasePalette(i)); })));
     }
 
     mutable std::vector<Element *> enfants_;

@@ -40,6 +40,9 @@ namespace chromacode {
 
 namespace g = geometrie;
 
+static_assert(g::RangeesPlateau == NombreRangees && g::TrousParRangee == NombreTrous,
+              "the lower board holds every try of the rules");
+
 namespace {
 
 const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");
@@ -107,8 +110,22 @@ void TForm1::CreerDisposition()
     facteur_ = environnement_.facteur > 0 ? environnement_.facteur
                                           : FacteurPourRatio(screen() ? screen()->devicePixelRatio() : 1.0);
 
+    CreerControles();
+    CreerMenus();
+    RelierGestionnaires();
+
+    // Fixed size: the client area below the menu bar, not resizable.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    // Centred on the desktop, frame included, when first shown.
+    CentrerAvecCadre(this);
+}
+
+// The controls in the order of the layout, which is also their stacking order.
+void TForm1::CreerControles()
+{
     auto *zone = new QWidget(this);
-    zone->setFixedSize(388, 527);
+    zone->setFixedSize(g::LargeurClient, g::HauteurClient);
     setCentralWidget(zone);
 
     ImagePlateauBas = Image(zone, g::PlateauBas);
@@ -116,17 +133,17 @@ void TForm1::CreerDisposition()
 
     ImagePlateauHaut = Image(zone, g::PlateauHaut);
 
-    Compteur = new TLabel(QStringLiteral("10"), zone);
-    Compteur->setGeometry(340, 216, 41, 41);
+    Compteur = new TLabel(QString::number(NombreRangees), zone);
+    Compteur->setGeometry(VersQt(g::Compteur));
     Compteur->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Compteur->setFont(Police({QStringLiteral("Arial Black"), QStringLiteral("Lato Black"), QStringLiteral("Lato")},
                              32, QFont::Black));
     Compteur->setEnabled(false);
 
-    ImageBoutons = Image(zone, {37, 104, 204, 24});
+    ImageBoutons = Image(zone, g::Planche);
     ImageBoutons->hide();
 
-    CarreRouge = Image(zone, {g::Palette.x, g::Palette.y, g::TailleCarreRouge, g::TailleCarreRouge});
+    CarreRouge = Image(zone, g::CarreRouge);
     CarreRouge->SetTransparent(true);
     CarreRouge->SetNet(true);
     CarreRouge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -137,24 +154,24 @@ void TForm1::CreerDisposition()
 
     Label4 = new TLabel(QStringLiteral("Essai n°"), zone);
     Label4->setFont(Police({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 13));
-    Label4->move(286, 232);
+    Label4->move(g::Label4.x, g::Label4.y);
     Label4->adjustSize();
     Label4->setEnabled(false);
 
-    ImageCapot = Image(zone, {71, 136, g::LargeurCapot, g::HauteurCapot});
+    ImageCapot = Image(zone, g::Capot);
     ImageCapot->SetTransparent(true);
     PoserArt(ChargerArt(facteur_));
     ImageCapot->hide();
 
     BoutonOK = new QPushButton(QStringLiteral("Valider"), zone);
-    BoutonOK->setGeometry(317, 496, 65, 25);
+    BoutonOK->setGeometry(VersQt(g::BoutonOK));
 
     Niveau = new TRadioGroup(QStringLiteral("Niveau"),
                              {QStringLiteral("Novice"), QStringLiteral("Expert"), QStringLiteral("Commando")}, zone);
-    Niveau->setGeometry(285, 24, 97, 65);
+    Niveau->setGeometry(VersQt(g::Niveau));
 
     BoutonEffacer = new QPushButton(QStringLiteral("Effacer"), zone);
-    BoutonEffacer->setGeometry(317, 466, 65, 25);
+    BoutonEffacer->setGeometry(VersQt(g::BoutonEffacer));
 
     for (QPushButton *bouton : {BoutonOK, BoutonEffacer})
         bouton->setAutoDefault(false);
@@ -163,7 +180,10 @@ void TForm1::CreerDisposition()
     setTabOrder(Niveau->Element(1), Niveau->Element(2));
     setTabOrder(Niveau->Element(2), BoutonEffacer);
     BoutonOK->setFocus();
+}
 
+void TForm1::CreerMenus()
+{
     MainMenu1 = menuBar();
     Jeux1 = MainMenu1->addMenu(QStringLiteral("Jeux"));
     NouvellePartie = Jeux1->addAction(QStringLiteral("Nouvelle partie..."));
@@ -181,8 +201,11 @@ void TForm1::CreerDisposition()
         addAction(action);
     }
     AttribuerTouchesAcces(MainMenu1);
+}
 
-    // Every handler reports its failure with the error box and the program goes on.
+// Every handler reports its failure with the error box and the program goes on.
+void TForm1::RelierGestionnaires()
+{
     const auto relier = [this](auto *emetteur, auto signal, void (TForm1::*gestionnaire)()) {
         connect(emetteur, signal, this, Gestionnaire([this, gestionnaire] { (this->*gestionnaire)(); }));
     };
@@ -204,12 +227,6 @@ void TForm1::CreerDisposition()
     relier(BoutonOK, &QPushButton::clicked, &TForm1::BoutonOKClick);
     relier(BoutonEffacer, &QPushButton::clicked, &TForm1::BoutonEffacerClick);
     relier(Niveau, &TRadioGroup::Click, &TForm1::NiveauClick);
-
-    // Fixed size: the client area below the menu bar, not resizable.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
-    // Centred on the desktop, frame included, when first shown.
-    CentrerAvecCadre(this);
 }
 
 void TForm1::PoserArt(const ArtPlateau &art)

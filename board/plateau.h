@@ -133,6 +133,9 @@ protected:
 
 private:
     void CreerDisposition();
+    void CreerControles();
+    void CreerMenus();
+    void RelierGestionnaires();
     void PreparerArt(const TBitmap &plateauBas, const TBitmap &planche);
     void DessinerCombinaison();
     void JouerSon(const QString &nom);   // a file of the media folder
