@@ -57,10 +57,11 @@ QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight grais
     return police;
 }
 
-TImage *Image(QWidget *parent, const g::Rect &place)
+TImage *Image(QWidget *parent, const g::Rect &place, GenreImage genre)
 {
     auto *image = new TImage(parent);
     image->setGeometry(VersQt(place));
+    DecrireImage(image, genre);
     return image;
 }
 
@@ -85,9 +86,10 @@ TForm1::TForm1(Environnement environnement)
     // The icon at every size is for docks and task switchers, not for the
     // window's first picture.
     ApresPremiereImage(this, [this] { setWindowIcon(IconeFenetre()); });
-    ClavierJeu = new Clavier(this);
+    ClavierJeu = new Clavier(*this, {this, BoutonOK, BoutonEffacer, Niveau, ImagePlateauBas, ImagePlateauHaut});
     new AnneauFocus(centralWidget());
-    new AnnoncesPlateau(this);
+    auto *annonces = new AnnoncesPlateau(*this, this);
+    connect(ClavierJeu, &Clavier::RelectureDemandee, annonces, &AnnoncesPlateau::Relire);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
     Proteger([this] { FormCreate(); });
@@ -126,12 +128,13 @@ void TForm1::CreerControles()
 {
     auto *zone = new QWidget(this);
     zone->setFixedSize(g::LargeurClient, g::HauteurClient);
+    zone->setAccessibleName(QStringLiteral("Table de jeu"));
     setCentralWidget(zone);
 
-    ImagePlateauBas = Image(zone, g::PlateauBas);
+    ImagePlateauBas = Image(zone, g::PlateauBas, GenreImage::PlateauBas);
     ImagePlateauBas->setMouseTracking(true);
 
-    ImagePlateauHaut = Image(zone, g::PlateauHaut);
+    ImagePlateauHaut = Image(zone, g::PlateauHaut, GenreImage::PlateauHaut);
 
     Compteur = new TLabel(QString::number(NombreRangees), zone);
     Compteur->setGeometry(VersQt(g::Compteur));
@@ -139,16 +142,17 @@ void TForm1::CreerControles()
     Compteur->setFont(Police({QStringLiteral("Arial Black"), QStringLiteral("Lato Black"), QStringLiteral("Lato")},
                              32, QFont::Black));
     Compteur->setEnabled(false);
+    Compteur->setAccessibleDescription(QStringLiteral("Essai n°"));
 
-    ImageBoutons = Image(zone, g::Planche);
+    ImageBoutons = Image(zone, g::Planche, GenreImage::Planche);
     ImageBoutons->hide();
 
-    CarreRouge = Image(zone, g::CarreRouge);
+    CarreRouge = Image(zone, g::CarreRouge, GenreImage::CarreRouge);
     CarreRouge->SetTransparent(true);
     CarreRouge->SetNet(true);
     CarreRouge->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    ImagePions = Image(zone, g::Palette);
+    ImagePions = Image(zone, g::Palette, GenreImage::Palette);
     ImagePions->SetTransparent(true);
     ImagePions->setCursor(Qt::PointingHandCursor);
 
@@ -158,7 +162,7 @@ void TForm1::CreerControles()
     Label4->adjustSize();
     Label4->setEnabled(false);
 
-    ImageCapot = Image(zone, g::Capot);
+    ImageCapot = Image(zone, g::Capot, GenreImage::Capot);
     ImageCapot->SetTransparent(true);
     PoserArt(ChargerArt(facteur_));
     ImageCapot->hide();
@@ -201,6 +205,9 @@ void TForm1::CreerMenus()
         addAction(action);
     }
     AttribuerTouchesAcces(MainMenu1);
+    MainMenu1->setAccessibleName(QStringLiteral("Menu principal"));
+    for (QMenu *menu : {Jeux1, Aide1})
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
 }
 
 // Every handler reports its failure with the error box and the program goes on.
@@ -346,7 +353,7 @@ void TForm1::DessinerCombinaison()
     PlateauHautTravail.LoadFromFile(RepertoireMedias + PlateauHautFichier,
                                     QSize(g::PlateauHaut.w, g::PlateauHaut.h));
     for (int k = 1; k <= NombreTrous; ++k) {
-        const int d = Jeu.Combinaison[k - 1] - '0';
+        const int d = SymboleCode(Jeu.Combinaison, k);
         if (d < Trou) {
             const g::Point p = g::PositionCode(k);
             PlateauHautTravail.Draw(p.x, p.y, Pions[d]);
@@ -361,7 +368,7 @@ void TForm1::NouvellePartieClick()
     const Sequence interrompue = std::move(verification_);
 
     JouerSon(Bruitage::Zoom);
-    Jeu.TirerCombinaison(Niveau->ItemIndex());
+    Jeu.TirerCombinaison(NiveauChoisi());
     DessinerCombinaison();
     Jeu.ViderRangee(0);
     AfficherCompteur();
@@ -373,7 +380,9 @@ void TForm1::NouvellePartieClick()
     BoutonOK->setEnabled(true);
     BoutonEffacer->setEnabled(true);
     Jeu.PartieFinie = false;
-    emit PartieCommencee();
+    rangeeLaissee_ = -1;
+    rangeeRepondue_ = -1;
+    emit changements_.PartieCommencee();
 }
 
 void TForm1::NiveauClick()
@@ -393,14 +402,7 @@ void TForm1::ImagePionsMouseDown(QObject *, TMouseButton, int, int Y)
     // is held, pick nothing.
     if (Y < 0 || Y >= g::Palette.h)
         return;
-    const int i = g::CouleurPalette(Y);
-    if (i == Jeu.CouleurChoisie)
-        return;
-    JouerSon(Bruitage::Pong);
-    Jeu.CouleurChoisie = i;
-    const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
-    CarreRouge->move(p.x, p.y);
-    emit CouleurChangee();
+    ChoisirCouleur(g::CouleurPalette(Y));
 }
 
 void TForm1::ImagePlateauBasMouseMove(QObject *, int X, int Y)
@@ -418,7 +420,28 @@ void TForm1::ImagePlateauBasMouseDown(QObject *Sender, TMouseButton Button, int 
     else if (surTrou && Button == TMouseButton::mbRight)
         RetirerPion(c);
     else
-        JouerSon(Bruitage::TuutTuut);
+        Refuser(Refus::Muet);
+}
+
+void TForm1::BoutonEffacerClick()
+{
+    EffacerRangee();
+}
+
+void TForm1::BoutonOKClick()
+{
+    SoumettreRangee();
+}
+
+void TForm1::ChoisirCouleur(int i)
+{
+    if (i == Jeu.CouleurChoisie)
+        return;
+    JouerSon(Bruitage::Pong);
+    Jeu.CouleurChoisie = i;
+    const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
+    CarreRouge->move(p.x, p.y);
+    emit changements_.CouleurChangee();
 }
 
 void TForm1::PoserPion(int c)
@@ -427,32 +450,82 @@ void TForm1::PoserPion(int c)
     ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
     JouerSon(Bruitage::Tounc1);
     Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
-    emit PionPose(c);
+    MarquerLaisse(c, false);
+    emit changements_.PionPose(c);
 }
 
 void TForm1::RetirerPion(int c)
+{
+    ViderTrou(c);
+    MarquerLaisse(c, false);
+    emit changements_.PionRetire(c);
+}
+
+void TForm1::LaisserVide(int c)
+{
+    ViderTrou(c);
+    MarquerLaisse(c, true);
+    emit changements_.TrouLaisseVide(c);
+}
+
+void TForm1::ViderTrou(int c)
 {
     JouerSon(Bruitage::Chouish);
     const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
     ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
     Jeu.Essais[Jeu.Rangee][c] = Trou;
-    emit PionRetire(c);
 }
 
-void TForm1::BoutonEffacerClick()
+void TForm1::EffacerRangee()
 {
     JouerSon(Bruitage::Chouish);
     const QRect rangee = VersQt(g::RectangleRangee(Jeu.Rangee));
     ImagePlateauBas->CopyRect(rangee, PlateauBasVierge, rangee);
     Jeu.ViderRangee(Jeu.Rangee);
-    emit PionRetire(-1);
+    laissesVides_.fill(false);
+    emit changements_.PionRetire(-1);
 }
 
-void TForm1::BoutonOKClick()
+void TForm1::Refuser(Refus refus)
+{
+    JouerSon(Bruitage::TuutTuut);
+    emit changements_.Refuse(refus);
+}
+
+void TForm1::SoumettreRangee()
 {
     verification_ = Verifier();
     verification_.QuandFinie([this] { FinVerification(); });
     verification_.Conclure();
+}
+
+void TForm1::MarquerLaisse(int c, bool laisse)
+{
+    if (rangeeLaissee_ != Jeu.Rangee) {
+        laissesVides_.fill(false);
+        rangeeLaissee_ = Jeu.Rangee;
+    }
+    laissesVides_[std::size_t(c)] = laisse;
+}
+
+bool TForm1::LaisseVide(int c) const
+{
+    return rangeeLaissee_ == Jeu.Rangee && laissesVides_[std::size_t(c)];
+}
+
+int TForm1::TrouSuivant() const
+{
+    if (Jeu.PartieFinie || VerificationEnCours())
+        return -1;
+    for (int c = 0; c < NombreTrous; ++c)
+        if (Jeu.Essais[Jeu.Rangee][c] == Trou && !LaisseVide(c))
+            return c;
+    return -1;
+}
+
+int TForm1::NiveauChoisi() const
+{
+    return Niveau->ItemIndex();
 }
 
 // The check is over, answered or ended by a new game.
@@ -461,7 +534,7 @@ void TForm1::FinVerification()
     // A close asked for during the check takes effect now.
     if (fermetureDemandee_)
         QTimer::singleShot(0, this, &TForm1::close);
-    emit VerificationTerminee();
+    emit changements_.VerificationTerminee();
 }
 
 // The check of a try, step by step: each step after a pause runs from the tick
@@ -475,19 +548,19 @@ Sequence TForm1::Verifier()
     Jeu.MelangerReponse();
     co_await Pause(1200);
     // The answer is told as its last key peg drops, or at once when it has none.
-    const std::size_t fin = Jeu.Reponse.find_last_not_of('0');
-    const int derniere = fin == std::string::npos ? 0 : int(fin) + 1;
+    const int derniere = DerniereFiche(Jeu.Reponse);
     if (derniere == 0)
-        emit ReponseAffichee(Jeu.Rangee);
+        ReponseAffichee();
     for (int k = 1; k <= NombreTrous; ++k) {
-        const char fiche = Jeu.Reponse[k - 1];
-        if (fiche == '0')
+        const Fiche fiche = FicheReponse(Jeu.Reponse, k);
+        if (fiche == Fiche::Aucune)
             continue;
-        JouerSon(fiche == '2' ? Bruitage::Tounc2 : Bruitage::Tounc1);
+        const bool noire = fiche == Fiche::Noire;
+        JouerSon(noire ? Bruitage::Tounc2 : Bruitage::Tounc1);
         const g::Point p = g::PositionFiche(k, Jeu.Rangee);
-        ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
+        ImagePlateauBas->Draw(p.x, p.y, noire ? FicheNoire : FicheBlanche);
         if (k == derniere)
-            emit ReponseAffichee(Jeu.Rangee);
+            ReponseAffichee();
         co_await Pause(100 * int(Jeu.generateur.Random(3) + 1));
     }
 
@@ -509,6 +582,12 @@ Sequence TForm1::Verifier()
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
+}
+
+void TForm1::ReponseAffichee()
+{
+    rangeeRepondue_ = Jeu.Rangee;
+    emit changements_.ReponseAffichee(Jeu.Rangee);
 }
 
 Attente TForm1::Pause(int d)
