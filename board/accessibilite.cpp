@@ -452,65 +452,85 @@ AnnoncesPlateau::AnnoncesPlateau(PlateauJeu &plateau, QWidget *fenetre)
 
 void AnnoncesPlateau::Relier()
 {
-    ChangementsPlateau &changements = plateau_.Changements();
-    const auto rangee = [this] { return plateau_.PartieJouee().Rangee; };
-    connect(&changements, &ChangementsPlateau::PionPose, this, [this, rangee](int c) {
-        RangeeChange(rangee(), c);
-        Dire(NomCouleur(plateau_.PartieJouee().Essais[rangee()][c]) + QStringLiteral(", trou %1").arg(c + 1));
-    });
-    connect(&changements, &ChangementsPlateau::PionRetire, this, [this, rangee](int c) {
-        RangeeChange(rangee(), c);
-        Dire(c < 0 ? QStringLiteral("rangée vidée") : QStringLiteral("trou %1 vidé").arg(c + 1));
-    });
-    connect(&changements, &ChangementsPlateau::TrouLaisseVide, this, [this, rangee](int c) {
-        RangeeChange(rangee(), c);
-        Dire(QStringLiteral("trou %1 laissé vide").arg(c + 1));
-    });
-    connect(&changements, &ChangementsPlateau::Refuse, this, [this](Refus refus) {
+    ChangementsPlateau *changements = &plateau_.Changements();
+    connect(changements, &ChangementsPlateau::PionPose, this, &AnnoncesPlateau::PionPose);
+    connect(changements, &ChangementsPlateau::PionRetire, this, &AnnoncesPlateau::PionRetire);
+    connect(changements, &ChangementsPlateau::TrouLaisseVide, this, &AnnoncesPlateau::TrouLaisseVide);
+    connect(changements, &ChangementsPlateau::Refuse, this, [this](Refus refus) {
         if (refus != Refus::Muet)
             Dire(MotifRefus(refus));
     });
-    connect(&changements, &ChangementsPlateau::CouleurChangee, this, [this] {
-        for (int i = 0; i < NombreCouleurs; ++i) {
-            QAccessible::State selection;
-            selection.selected = true;
-            if (QAccessibleInterface *couleur = CouleurAcces(i)) {
-                QAccessibleStateChangeEvent evenement(couleur, selection);
-                Annoncer(evenement);
-            }
+    connect(changements, &ChangementsPlateau::CouleurChangee, this, &AnnoncesPlateau::CouleurChangee);
+    connect(changements, &ChangementsPlateau::ReponseAffichee, this, &AnnoncesPlateau::ReponseAffichee);
+    connect(changements, &ChangementsPlateau::VerificationTerminee, this, &AnnoncesPlateau::VerificationTerminee);
+    connect(changements, &ChangementsPlateau::PartieCommencee, this, &AnnoncesPlateau::PartieCommencee);
+}
+
+void AnnoncesPlateau::PionPose(int c)
+{
+    const Partie &jeu = plateau_.PartieJouee();
+    RangeeChange(jeu.Rangee, c);
+    Dire(NomCouleur(jeu.Essais[jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
+}
+
+void AnnoncesPlateau::PionRetire(int c)
+{
+    RangeeChange(plateau_.PartieJouee().Rangee, c);
+    Dire(c < 0 ? QStringLiteral("rangée vidée") : QStringLiteral("trou %1 vidé").arg(c + 1));
+}
+
+void AnnoncesPlateau::TrouLaisseVide(int c)
+{
+    RangeeChange(plateau_.PartieJouee().Rangee, c);
+    Dire(QStringLiteral("trou %1 laissé vide").arg(c + 1));
+}
+
+void AnnoncesPlateau::CouleurChangee()
+{
+    for (int i = 0; i < NombreCouleurs; ++i) {
+        QAccessible::State selection;
+        selection.selected = true;
+        if (QAccessibleInterface *couleur = CouleurAcces(i)) {
+            QAccessibleStateChangeEvent evenement(couleur, selection);
+            Annoncer(evenement);
         }
-        Annoncer(Acces(Image(GenreImage::Palette)), QAccessible::DescriptionChanged);
-    });
-    connect(&changements, &ChangementsPlateau::ReponseAffichee, this, [this](int r) {
-        NomChange(Fiches(r));
+    }
+    Annoncer(Acces(Image(GenreImage::Palette)), QAccessible::DescriptionChanged);
+}
+
+void AnnoncesPlateau::ReponseAffichee(int r)
+{
+    NomChange(Fiches(r));
+    NomChange(Rangee(r));
+    relue_ = -1;
+    // The last row comes next unless this answer won.
+    const bool avantDernier = r == NombreRangees - 2 && !Gagnante(plateau_.PartieJouee().Reponse);
+    Dire(NomFiches(plateau_, r) + (avantDernier ? QStringLiteral(", dernier essai") : QString()));
+}
+
+void AnnoncesPlateau::VerificationTerminee()
+{
+    const Partie &jeu = plateau_.PartieJouee();
+    if (jeu.Rangee > 0 && !jeu.PartieFinie)
+        NomChange(Rangee(jeu.Rangee - 1));
+    NomChange(Rangee(jeu.Rangee));
+    if (!jeu.PartieFinie)
+        return;
+    // The end of the game: the code revealed, won or lost.
+    NomChange(Acces(Image(GenreImage::PlateauHaut)));
+    for (GenreImage genre : {GenreImage::PlateauHaut, GenreImage::PlateauBas})
+        Annoncer(Acces(Image(genre)), QAccessible::DescriptionChanged);
+    Dire(Fin(plateau_));
+}
+
+void AnnoncesPlateau::PartieCommencee()
+{
+    relue_ = -1;
+    for (int r = 0; r < NombreRangees; ++r)
         NomChange(Rangee(r));
-        relue_ = -1;
-        // The last row comes next unless this answer won.
-        const bool avantDernier = r == NombreRangees - 2 && !Gagnante(plateau_.PartieJouee().Reponse);
-        Dire(NomFiches(plateau_, r) + (avantDernier ? QStringLiteral(", dernier essai") : QString()));
-    });
-    connect(&changements, &ChangementsPlateau::VerificationTerminee, this, [this] {
-        const Partie &jeu = plateau_.PartieJouee();
-        if (jeu.Rangee > 0 && !jeu.PartieFinie)
-            NomChange(Rangee(jeu.Rangee - 1));
-        NomChange(Rangee(jeu.Rangee));
-        if (jeu.PartieFinie) {
-            // The end of the game: the code revealed, won or lost.
-            NomChange(Acces(Image(GenreImage::PlateauHaut)));
-            for (GenreImage genre : {GenreImage::PlateauHaut, GenreImage::PlateauBas})
-                Annoncer(Acces(Image(genre)), QAccessible::DescriptionChanged);
-            Dire(Fin(plateau_));
-        }
-    });
-    connect(&changements, &ChangementsPlateau::PartieCommencee, this, [this] {
-        relue_ = -1;
-        for (int r = 0; r < NombreRangees; ++r)
-            NomChange(Rangee(r));
-        NomChange(Acces(Image(GenreImage::PlateauHaut)));
-        // Once the focus has settled on "Valider" (see Clavier).
-        QTimer::singleShot(0, this,
-                           [this] { Dire(QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(plateau_)); });
-    });
+    NomChange(Acces(Image(GenreImage::PlateauHaut)));
+    // Once the focus has settled on "Valider" (see Clavier).
+    QTimer::singleShot(0, this, [this] { Dire(QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(plateau_)); });
 }
 
 void AnnoncesPlateau::Dire(const QString &texte)

@@ -50,7 +50,15 @@ signals:
     void Annoncee(QAccessibleEvent *evenement);
 
 private:
+    // What each change of the board tells.
     void Relier();
+    void PionPose(int c);
+    void PionRetire(int c);
+    void TrouLaisseVide(int c);
+    void CouleurChangee();
+    void ReponseAffichee(int r);
+    void VerificationTerminee();
+    void PartieCommencee();
     void Annoncer(QAccessibleEvent &evenement);
     void Annoncer(QAccessibleInterface *element, int type);
     void NomChange(QAccessibleInterface *element);

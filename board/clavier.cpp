@@ -53,40 +53,12 @@ Clavier::Clavier(PlateauJeu &plateau, const ControlesClavier &controles)
     for (QPushButton *bouton : {controles_.valider, controles_.effacer})
         bouton->installEventFilter(this);
 
-    ChangementsPlateau &changements = plateau_.Changements();
-    connect(&changements, &ChangementsPlateau::PionPose, this, [this](int c) {
-        NouvelleRangee();
-        Oublier(c);
-        ordre_.push_back(c);
-        Placer();
-    });
-    connect(&changements, &ChangementsPlateau::TrouLaisseVide, this, [this](int c) {
-        NouvelleRangee();
-        Oublier(c);
-        ordre_.push_back(c);
-        Placer();
-    });
-    connect(&changements, &ChangementsPlateau::PionRetire, this, [this](int c) {
-        NouvelleRangee();
-        if (c < 0)
-            ordre_.clear();
-        else
-            Oublier(c);
-        Placer();
-    });
-    // Enter submits the row after every new game, from the menu, its shortcut
-    // or the level selector, and after every check.
-    connect(&changements, &ChangementsPlateau::PartieCommencee, this, [this] {
-        rangee_ = -1;
-        NouvelleRangee();
-        // A level chosen with an arrow takes the focus after telling of its
-        // choice: "Valider" takes it back once that is done.
-        if (!controles_.niveau->isAncestorOf(controles_.fenetre->focusWidget()))
-            Valider();
-        QTimer::singleShot(0, this, [this] { Valider(); });
-        Placer();
-    });
-    connect(&changements, &ChangementsPlateau::VerificationTerminee, this, [this] {
+    ChangementsPlateau *changements = &plateau_.Changements();
+    connect(changements, &ChangementsPlateau::PionPose, this, &Clavier::Rempli);
+    connect(changements, &ChangementsPlateau::TrouLaisseVide, this, &Clavier::Rempli);
+    connect(changements, &ChangementsPlateau::PionRetire, this, &Clavier::Vide);
+    connect(changements, &ChangementsPlateau::PartieCommencee, this, &Clavier::PartieCommencee);
+    connect(changements, &ChangementsPlateau::VerificationTerminee, this, [this] {
         Valider();
         Placer();
     });
@@ -96,6 +68,39 @@ Clavier::Clavier(PlateauJeu &plateau, const ControlesClavier &controles)
             actif_ = false;
             Placer();
         });
+}
+
+// Hole c took a peg, or was left empty on purpose: Backspace takes it back first.
+void Clavier::Rempli(int c)
+{
+    NouvelleRangee();
+    Oublier(c);
+    ordre_.push_back(c);
+    Placer();
+}
+
+void Clavier::Vide(int c)
+{
+    NouvelleRangee();
+    if (c < 0)
+        ordre_.clear();
+    else
+        Oublier(c);
+    Placer();
+}
+
+// Enter submits the row after every new game, from the menu, its shortcut or
+// the level selector, and after every check.
+void Clavier::PartieCommencee()
+{
+    rangee_ = -1;
+    NouvelleRangee();
+    // A level chosen with an arrow takes the focus after telling of its
+    // choice: "Valider" takes it back once that is done.
+    if (!controles_.niveau->isAncestorOf(controles_.fenetre->focusWidget()))
+        Valider();
+    QTimer::singleShot(0, this, [this] { Valider(); });
+    Placer();
 }
 
 bool Clavier::GarderFocus()

@@ -61,6 +61,9 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
+    void Rempli(int colonne);
+    void Vide(int colonne);     // -1: the whole row
+    void PartieCommencee();
     bool Touche(int touche, Qt::KeyboardModifiers modificateurs);
     bool ToucheBouton(QPushButton *bouton, const QKeyEvent &touche);
     void Chiffre(int couleur);

@@ -123,14 +123,20 @@ void TForm1::CreerDisposition()
     CentrerAvecCadre(this);
 }
 
-// The controls in the order of the layout, which is also their stacking order.
+// The controls in the order of the layout, which is also their stacking order:
+// the pictures and labels, then the buttons and the level selector above them.
 void TForm1::CreerControles()
 {
     auto *zone = new QWidget(this);
     zone->setFixedSize(g::LargeurClient, g::HauteurClient);
     zone->setAccessibleName(QStringLiteral("Table de jeu"));
     setCentralWidget(zone);
+    CreerImages(zone);
+    CreerBoutons(zone);
+}
 
+void TForm1::CreerImages(QWidget *zone)
+{
     ImagePlateauBas = Image(zone, g::PlateauBas, GenreImage::PlateauBas);
     ImagePlateauBas->setMouseTracking(true);
 
@@ -166,7 +172,11 @@ void TForm1::CreerControles()
     ImageCapot->SetTransparent(true);
     PoserArt(ChargerArt(facteur_));
     ImageCapot->hide();
+}
 
+// The buttons and the level selector, in the tab order, "Valider" first.
+void TForm1::CreerBoutons(QWidget *zone)
+{
     BoutonOK = new QPushButton(QStringLiteral("Valider"), zone);
     BoutonOK->setGeometry(VersQt(g::BoutonOK));
 

@@ -142,6 +142,8 @@ protected:
 private:
     void CreerDisposition();
     void CreerControles();
+    void CreerImages(QWidget *zone);
+    void CreerBoutons(QWidget *zone);
     void CreerMenus();
     void RelierGestionnaires();
     void PreparerArt(const TBitmap &plateauBas, const TBitmap &planche);
