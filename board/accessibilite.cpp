@@ -1,22 +1,19 @@
 #include "accessibilite.h"
 
 #include "annonce.h"
-#include "clavier.h"
-#include "etiquette.h"
 #include "geometrie.h"
-#include "groupe.h"
-#include "plateau.h"
+#include "image.h"
+#include "plateaujeu.h"
 #include "rectqt.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace chromacode {
@@ -31,30 +28,27 @@ QString NomCouleur(int couleur)
 
 namespace {
 
-int RangeeRepondue(const TForm1 *f)
+// The property of a picture's widget that holds its genre.
+const char *const ProprieteGenre = "chromacode-genre-image";
+
+bool Saute(const PlateauJeu &p, int c, int r)
 {
-    const auto *annonces = f->findChild<AnnoncesPlateau *>();
-    return annonces ? annonces->RangeeRepondue() : -1;
+    return r == p.PartieJouee().Rangee && p.LaisseVide(c);
 }
 
-bool Saute(const TForm1 *f, int c, int r)
+bool Repondue(const PlateauJeu &p, int r)
 {
-    return r == f->Jeu.Rangee && f->ClavierJeu && f->ClavierJeu->Saute(c);
-}
-
-bool Repondue(const TForm1 *f, int r)
-{
-    return r < f->Jeu.Rangee || r == RangeeRepondue(f);
+    return r < p.PartieJouee().Rangee || r == p.RangeeRepondue();
 }
 
 // What hole (c, r) holds; in a row's name an empty hole reads "trou vide".
-QString NomTrou(const TForm1 *f, int c, int r, bool dansRangee = true)
+QString NomTrou(const PlateauJeu &p, int c, int r, bool dansRangee = true)
 {
-    const int valeur = r <= f->Jeu.Rangee ? f->Jeu.Essais[r][c] : Trou;
+    const Partie &jeu = p.PartieJouee();
+    const int valeur = r <= jeu.Rangee ? jeu.Essais[r][c] : Trou;
     if (valeur >= 0 && valeur < NombreCouleurs)
         return NomCouleur(valeur);
-    const bool saute = Saute(f, c, r);
-    const QString vide = saute ? QStringLiteral("laissé vide") : QStringLiteral("vide");
+    const QString vide = Saute(p, c, r) ? QStringLiteral("laissé vide") : QStringLiteral("vide");
     return dansRangee ? QStringLiteral("trou ") + vide : vide;
 }
 
@@ -64,15 +58,15 @@ QString Pluriel(int n, const QString &singulier, const QString &pluriel)
 }
 
 // The key pegs that the answer to row r put on the board.
-QString NomFiches(const TForm1 *f, int r)
+QString NomFiches(const PlateauJeu &p, int r)
 {
-    if (!Repondue(f, r))
+    if (!Repondue(p, r))
         return QStringLiteral("pas encore de fiches");
-    Partie copie = f->Jeu;
+    Partie copie = p.PartieJouee();
     copie.Rangee = r;
     copie.EvaluerEssai();
-    const auto noires = int(std::count(copie.Reponse.begin(), copie.Reponse.end(), '2'));
-    const auto blanches = int(std::count(copie.Reponse.begin(), copie.Reponse.end(), '1'));
+    const int noires = Noires(copie.Reponse);
+    const int blanches = Blanches(copie.Reponse);
     QStringList parties;
     if (noires)
         parties << Pluriel(noires, QStringLiteral("fiche noire"), QStringLiteral("fiches noires"));
@@ -81,70 +75,102 @@ QString NomFiches(const TForm1 *f, int r)
     return parties.isEmpty() ? QStringLiteral("aucune fiche") : parties.join(QStringLiteral(", "));
 }
 
-bool RangeeEnCours(const TForm1 *f, int r)
+bool RangeeEnCours(const PlateauJeu &p, int r)
 {
-    return r == f->Jeu.Rangee && !f->Jeu.PartieFinie;
+    return r == p.PartieJouee().Rangee && !p.PartieJouee().PartieFinie;
 }
 
 // "Essai 3, rouge, bleu, trou vide, vert, 2 fiches noires": commas only, so
 // that a screen reader does not spell out the punctuation.
-QString NomRangee(const TForm1 *f, int r)
+QString NomRangee(const PlateauJeu &p, int r)
 {
     QString essai = QStringLiteral("Essai %1").arg(r + 1);
-    if (r > f->Jeu.Rangee)
+    if (r > p.PartieJouee().Rangee)
         return essai + QStringLiteral(", à jouer");
-    const bool repondue = Repondue(f, r);
-    if (!repondue && f->VerificationEnCours())
+    const bool repondue = Repondue(p, r);
+    if (!repondue && p.VerificationEnCours())
         essai += QStringLiteral(" en vérification");
-    else if (!repondue && RangeeEnCours(f, r))
+    else if (!repondue && RangeeEnCours(p, r))
         essai += QStringLiteral(" en cours");
     QStringList parties{essai};
     for (int c = 0; c < NombreTrous; ++c)
-        parties << NomTrou(f, c, r);
+        parties << NomTrou(p, c, r);
     if (repondue)
-        parties << NomFiches(f, r);
+        parties << NomFiches(p, r);
     return parties.join(QStringLiteral(", "));
 }
 
-QString EtatPartie(const TForm1 *f)
+// "Partie en cours, essai 2 sur 10".
+QString EssaiEnCours(const PlateauJeu &p)
 {
-    if (!f->Jeu.PartieFinie || f->VerificationEnCours())
-        return QStringLiteral("Partie en cours, essai %1 sur 10").arg(f->Jeu.Rangee + 1);
-    if (f->Jeu.Reponse == "2222")
-        return f->Jeu.Rangee == 0 ? QStringLiteral("Partie gagnée en 1 essai")
-                                  : QStringLiteral("Partie gagnée en %1 essais").arg(f->Jeu.Rangee + 1);
+    return QStringLiteral("Partie en cours, essai %1 sur %2").arg(p.PartieJouee().Rangee + 1).arg(NombreRangees);
+}
+
+QString EtatPartie(const PlateauJeu &p)
+{
+    const Partie &jeu = p.PartieJouee();
+    if (!jeu.PartieFinie || p.VerificationEnCours())
+        return EssaiEnCours(p);
+    if (Gagnante(jeu.Reponse))
+        return jeu.Rangee == 0 ? QStringLiteral("Partie gagnée en 1 essai")
+                               : QStringLiteral("Partie gagnée en %1 essais").arg(jeu.Rangee + 1);
     return QStringLiteral("Partie perdue");
 }
 
-QString CouleursCode(const TForm1 *f)
+QString CouleursCode(const PlateauJeu &p)
 {
     QStringList couleurs;
-    for (char symbole : f->Jeu.Combinaison)
-        couleurs << NomCouleur(symbole - '0');
+    for (int k = 1; k <= NombreTrous; ++k)
+        couleurs << NomCouleur(SymboleCode(p.PartieJouee().Combinaison, k));
     return couleurs.join(QStringLiteral(", "));
 }
 
-QString NomCode(const TForm1 *f)
+QString NomCode(const PlateauJeu &p)
 {
-    return f->CodeCache() ? QStringLiteral("Code caché") : QStringLiteral("Code ") + CouleursCode(f);
+    return p.CodeCache() ? QStringLiteral("Code caché") : QStringLiteral("Code ") + CouleursCode(p);
 }
 
 // The end of a game as it is said: "Gagné en 4 essais", or "Perdu", then the code.
-QString Fin(const TForm1 *f)
+QString Fin(const PlateauJeu &p)
 {
-    const int essais = f->Jeu.Rangee + 1;
-    const QString issue = f->Jeu.Reponse != "2222" ? QStringLiteral("Perdu")
-        : essais == 1                              ? QStringLiteral("Gagné en 1 essai")
-                                                   : QStringLiteral("Gagné en %1 essais").arg(essais);
-    return issue + QStringLiteral(", ") + CouleursCode(f);
+    const int essais = p.PartieJouee().Rangee + 1;
+    const QString issue = !Gagnante(p.PartieJouee().Reponse) ? QStringLiteral("Perdu")
+        : essais == 1                                         ? QStringLiteral("Gagné en 1 essai")
+                                                              : QStringLiteral("Gagné en %1 essais").arg(essais);
+    return issue + QStringLiteral(", ") + CouleursCode(p);
 }
 
-QString NomNiveau(const TForm1 *f)
+QString NomNiveau(const PlateauJeu &p)
 {
     static const char *const Noms[] = {"Novice", "Expert", "Commando"};
-    const int i = f->Niveau->ItemIndex();
+    const int i = p.NiveauChoisi();
     return i >= 0 && i < 3 ? QString::fromLatin1(Noms[i]) : QString();
 }
+
+// What the screen reader says of a refusal from the keyboard.
+QString MotifRefus(Refus refus)
+{
+    switch (refus) {
+    case Refus::PartieFinie: return QStringLiteral("partie finie");
+    case Refus::VerificationEnCours: return QStringLiteral("vérification en cours");
+    case Refus::RangeePleine: return QStringLiteral("rangée pleine");
+    case Refus::RangeeVide: return QStringLiteral("rangée vide");
+    case Refus::Muet: break;
+    }
+    return QString();
+}
+
+class Element;
+
+// Children that are no widgets of their own, found by index or by place.
+struct ListeElements
+{
+    std::vector<Element *> elements;
+
+    QAccessibleInterface *Enfant(int index) const;
+    int Index(const QAccessibleInterface *enfant) const;
+    Element *A(int x, int y) const;
+};
 
 // An element of a picture that is no widget of its own: a row, a hole, the
 // key pegs of a row, a colour of the palette.
@@ -161,25 +187,10 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return parent_->window(); }
     QAccessibleInterface *parent() const override { return parent_; }
-    QAccessibleInterface *child(int index) const override
-    {
-        return index >= 0 && index < childCount() ? enfants[std::size_t(index)] : nullptr;
-    }
-    int childCount() const override { return int(enfants.size()); }
-    int indexOfChild(const QAccessibleInterface *enfant) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (enfants[std::size_t(i)] == enfant)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (Element *enfant : enfants)
-            if (enfant->rect().contains(x, y))
-                return enfant;
-        return nullptr;
-    }
+    QAccessibleInterface *child(int index) const override { return enfants.Enfant(index); }
+    int childCount() const override { return int(enfants.elements.size()); }
+    int indexOfChild(const QAccessibleInterface *enfant) const override { return enfants.Index(enfant); }
+    QAccessibleInterface *childAt(int x, int y) const override { return enfants.A(x, y); }
     QString text(QAccessible::Text t) const override { return texte_(t); }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
@@ -200,7 +211,7 @@ public:
         return etat;
     }
 
-    std::vector<Element *> enfants;
+    ListeElements enfants;
 
 private:
     QAccessibleInterface *parent_;
@@ -209,6 +220,25 @@ private:
     std::function<QAccessible::State()> etat_;
     std::function<QRect()> zone_;
 };
+
+QAccessibleInterface *ListeElements::Enfant(int index) const
+{
+    return index >= 0 && index < int(elements.size()) ? elements[std::size_t(index)] : nullptr;
+}
+
+int ListeElements::Index(const QAccessibleInterface *enfant) const
+{
+    const auto trouve = std::find(elements.begin(), elements.end(), enfant);
+    return trouve == elements.end() ? -1 : int(trouve - elements.begin());
+}
+
+Element *ListeElements::A(int x, int y) const
+{
+    for (Element *element : elements)
+        if (element->rect().contains(x, y))
+            return element;
+    return nullptr;
+}
 
 std::function<QString(QAccessible::Text)> Textes(std::function<QString()> nom,
                                                  std::function<QString()> description = {})
@@ -222,7 +252,90 @@ std::function<QString(QAccessible::Text)> Textes(std::function<QString()> nom,
     };
 }
 
+// Registers an element made for a picture; the picture frees it.
+using Enregistrer = std::function<Element *(Element *)>;
+
+QAccessible::State Aucun()
+{
+    return {};
+}
+
+// Hole (c, r), inside its row.
+Element *CreerTrou(Element *rangee, const PlateauJeu &p, int c, int r, const Enregistrer &nouveau)
+{
+    return nouveau(new Element(
+        rangee, QAccessible::Graphic,
+        Textes([&p, c, r] { return QStringLiteral("Trou %1, ").arg(c + 1) + NomTrou(p, c, r, false); },
+               [&p, c, r] {
+                   const bool suivant = r == p.PartieJouee().Rangee && p.TrouSuivant() == c;
+                   return suivant ? QStringLiteral("le prochain chiffre le remplit") : QString();
+               }),
+        Aucun, [c, r] { return VersQt(g::RectangleCase(c, r)); }));
+}
+
+// Row r with its four holes and its key pegs.
+Element *CreerRangee(QAccessibleInterface *image, const PlateauJeu &p, int r, const Enregistrer &nouveau)
+{
+    auto *rangee = nouveau(new Element(
+        image, QAccessible::ListItem,
+        Textes([&p, r] { return NomRangee(p, r); },
+               [&p, r] { return RangeeEnCours(p, r) ? QStringLiteral("rangée en cours") : QString(); }),
+        [&p, r] {
+            QAccessible::State etat;
+            etat.selectable = true;
+            etat.selected = RangeeEnCours(p, r);
+            etat.active = RangeeEnCours(p, r);
+            return etat;
+        },
+        [r] { return VersQt(g::RectangleEssai(r)); }));
+    for (int c = 0; c < NombreTrous; ++c)
+        rangee->enfants.elements.push_back(CreerTrou(rangee, p, c, r, nouveau));
+    rangee->enfants.elements.push_back(nouveau(new Element(rangee, QAccessible::StaticText,
+                                                           Textes([&p, r] { return NomFiches(p, r); }), Aucun,
+                                                           [r] { return VersQt(g::RectangleFiches(r)); })));
+    return rangee;
+}
+
+// Colour i of the palette.
+Element *CreerCouleur(QAccessibleInterface *image, const PlateauJeu &p, int i, const Enregistrer &nouveau)
+{
+    return nouveau(new Element(
+        image, QAccessible::ListItem,
+        Textes([i] { return NomCouleur(i); }, [i] { return QStringLiteral("touche %1").arg(i + 1); }),
+        [&p, i] {
+            QAccessible::State etat;
+            etat.selectable = true;
+            etat.selected = p.PartieJouee().CouleurChoisie == i;
+            return etat;
+        },
+        [i] { return VersQt(g::CasePalette(i)); }));
+}
+
+QString NomImage(GenreImage genre, const PlateauJeu &p)
+{
+    switch (genre) {
+    case GenreImage::PlateauBas: return QStringLiteral("Essais");
+    case GenreImage::PlateauHaut: return NomCode(p);
+    case GenreImage::Palette: return QStringLiteral("Palette");
+    case GenreImage::CarreRouge: return QStringLiteral("Cadre de la couleur choisie");
+    case GenreImage::Planche: return QStringLiteral("Planche des pions");
+    case GenreImage::Capot: return QStringLiteral("Capot");
+    }
+    return QString();
+}
+
+QString DescriptionImage(GenreImage genre, const PlateauJeu &p)
+{
+    switch (genre) {
+    case GenreImage::PlateauBas:
+    case GenreImage::PlateauHaut: return EtatPartie(p);
+    case GenreImage::Palette: return QStringLiteral("couleur choisie, ") + NomCouleur(p.PartieJouee().CouleurChoisie);
+    default: return QString();
+    }
+}
+
 // The pictures of the board window: what each one is to a screen reader.
+// The lower board lists its rows, the palette its colours.
 class AccesImage : public QAccessibleWidget
 {
 public:
@@ -234,160 +347,71 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    enum Genre { Autre, Bas, Haut, Palette, Carre, Planche, Capot };
-
-    Genre genre() const
-    {
-        const TForm1 *f = fenetre();
-        if (!f)
-            return Autre;
-        const QObject *o = object();
-        return o == f->ImagePlateauBas    ? Bas
-            : o == f->ImagePlateauHaut ? Haut
-            : o == f->ImagePions       ? Palette
-            : o == f->CarreRouge       ? Carre
-            : o == f->ImageBoutons     ? Planche
-            : o == f->ImageCapot       ? Capot
-                                       : Autre;
-    }
-
     QAccessible::Role role() const override
     {
-        switch (genre()) {
-        case Bas:
-        case Palette: return QAccessible::List;
-        default: return QAccessible::Graphic;
-        }
+        return Est(GenreImage::PlateauBas) || Est(GenreImage::Palette) ? QAccessible::List : QAccessible::Graphic;
     }
 
     QString text(QAccessible::Text t) const override
     {
-        const TForm1 *f = fenetre();
-        if (t == QAccessible::Name) {
-            switch (genre()) {
-            case Bas: return QStringLiteral("Essais");
-            case Haut: return NomCode(f);
-            case Palette: return QStringLiteral("Palette");
-            case Carre: return QStringLiteral("Cadre de la couleur choisie");
-            case Planche: return QStringLiteral("Planche des pions");
-            case Capot: return QStringLiteral("Capot");
-            case Autre: break;
-            }
-        }
-        if (t == QAccessible::Description) {
-            switch (genre()) {
-            case Bas:
-            case Haut: return EtatPartie(f);
-            case Palette: return QStringLiteral("couleur choisie, ") + NomCouleur(f->Jeu.CouleurChoisie);
-            default: break;
-            }
+        if (const std::optional<GenreImage> g = genre()) {
+            if (t == QAccessible::Name)
+                return NomImage(*g, *plateau());
+            const QString description = t == QAccessible::Description ? DescriptionImage(*g, *plateau()) : QString();
+            if (!description.isEmpty())
+                return description;
         }
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return int(enfants().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const auto &e = enfants();
-        return index >= 0 && index < int(e.size()) ? e[std::size_t(index)] : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *enfant) const override
-    {
-        const auto &e = enfants();
-        for (std::size_t i = 0; i < e.size(); ++i)
-            if (e[i] == enfant)
-                return int(i);
-        return -1;
-    }
+    int childCount() const override { return int(enfants().elements.size()); }
+    QAccessibleInterface *child(int index) const override { return enfants().Enfant(index); }
+    int indexOfChild(const QAccessibleInterface *enfant) const override { return enfants().Index(enfant); }
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        for (Element *enfant : enfants())
-            if (enfant->rect().contains(x, y)) {
-                QAccessibleInterface *plusPetit = enfant->childAt(x, y);
-                return plusPetit ? plusPetit : enfant;
-            }
-        return nullptr;
+        Element *enfant = enfants().A(x, y);
+        QAccessibleInterface *plusPetit = enfant ? enfant->childAt(x, y) : nullptr;
+        return plusPetit ? plusPetit : enfant;
     }
 
     // The row r, hole (c, r), key pegs of row r and palette colour i.
-    Element *rangee(int r) const { return genre() == Bas ? enfants()[std::size_t(r)] : nullptr; }
-    Element *trou(int c, int r) const { return genre() == Bas ? rangee(r)->enfants[std::size_t(c)] : nullptr; }
-    Element *fiches(int r) const { return genre() == Bas ? rangee(r)->enfants[NombreTrous] : nullptr; }
-    Element *couleur(int i) const { return genre() == Palette ? enfants()[std::size_t(i)] : nullptr; }
+    Element *rangee(int r) const { return Est(GenreImage::PlateauBas) ? enfants().elements[std::size_t(r)] : nullptr; }
+    Element *trou(int c, int r) const { return rangee(r) ? rangee(r)->enfants.elements[std::size_t(c)] : nullptr; }
+    Element *fiches(int r) const { return rangee(r) ? rangee(r)->enfants.elements[NombreTrous] : nullptr; }
+    Element *couleur(int i) const { return Est(GenreImage::Palette) ? enfants().elements[std::size_t(i)] : nullptr; }
 
 private:
-    TForm1 *fenetre() const { return qobject_cast<TForm1 *>(widget()->window()); }
+    const PlateauJeu *plateau() const { return dynamic_cast<const PlateauJeu *>(widget()->window()); }
 
-    Element *nouveau(Element *element) const
+    // The genre of a picture of a board window; none for any other picture.
+    std::optional<GenreImage> genre() const
     {
-        ids_.push_back(QAccessible::registerAccessibleInterface(element));
-        return element;
+        const QVariant genre = object()->property(ProprieteGenre);
+        if (!genre.isValid() || !plateau())
+            return std::nullopt;
+        return GenreImage(genre.toInt());
     }
+    bool Est(GenreImage g) const { return genre() == g; }
 
-    const std::vector<Element *> &enfants() const
+    const ListeElements &enfants() const
     {
-        if (enfants_.empty()) {
-            if (genre() == Bas)
-                creerRangees();
-            else if (genre() == Palette)
-                creerCouleurs();
-        }
+        if (!enfants_.elements.empty() || !genre())
+            return enfants_;
+        auto *moi = const_cast<AccesImage *>(this);
+        const Enregistrer nouveau = [this](Element *element) {
+            ids_.push_back(QAccessible::registerAccessibleInterface(element));
+            return element;
+        };
+        if (Est(GenreImage::PlateauBas))
+            for (int r = 0; r < NombreRangees; ++r)
+                enfants_.elements.push_back(CreerRangee(moi, *plateau(), r, nouveau));
+        else if (Est(GenreImage::Palette))
+            for (int i = 0; i < NombreCouleurs; ++i)
+                enfants_.elements.push_back(CreerCouleur(moi, *plateau(), i, nouveau));
         return enfants_;
     }
 
-    void creerRangees() const
-    {
-        TForm1 *f = fenetre();
-        const auto aucun = [] { return QAccessible::State(); };
-        for (int r = 0; r < NombreRangees; ++r) {
-            const QRect bande = VersQt(g::RectangleRangee(r));
-            auto *rangee = nouveau(new Element(
-                const_cast<AccesImage *>(this), QAccessible::ListItem,
-                Textes([f, r] { return NomRangee(f, r); },
-                       [f, r] { return RangeeEnCours(f, r) ? QStringLiteral("rangée en cours") : QString(); }),
-                [f, r] {
-                    QAccessible::State etat;
-                    etat.selectable = true;
-                    etat.selected = RangeeEnCours(f, r);
-                    etat.active = RangeeEnCours(f, r);
-                    return etat;
-                },
-                // From the key-peg holes to the last hole.
-                [bande] { return QRect(44, bande.y(), bande.right() - 43, bande.height()); }));
-            for (int c = 0; c < NombreTrous; ++c)
-                rangee->enfants.push_back(nouveau(new Element(
-                    rangee, QAccessible::Graphic,
-                    Textes([f, c, r] { return QStringLiteral("Trou %1, ").arg(c + 1) + NomTrou(f, c, r, false); },
-                           [f, c, r] {
-                               const bool suivant = r == f->Jeu.Rangee && f->ClavierJeu
-                                   && f->ClavierJeu->TrouSuivant() == c;
-                               return suivant ? QStringLiteral("le prochain chiffre le remplit") : QString();
-                           }),
-                    aucun, [c, r] { return VersQt(g::RectangleCase(c, r)); })));
-            rangee->enfants.push_back(nouveau(new Element(
-                rangee, QAccessible::StaticText, Textes([f, r] { return NomFiches(f, r); }), aucun,
-                [bande] { return QRect(44, bande.y(), 48, bande.height()); })));
-            enfants_.push_back(rangee);
-        }
-    }
-
-    void creerCouleurs() const
-    {
-        TForm1 *f = fenetre();
-        for (int i = 0; i < NombreCouleurs; ++i)
-            enfants_.push_back(nouveau(new Element(
-                const_cast<AccesImage *>(this), QAccessible::ListItem,
-                Textes([i] { return NomCouleur(i); }, [i] { return QStringLiteral("touche %1").arg(i + 1); }),
-                [f, i] {
-                    QAccessible::State etat;
-                    etat.selectable = true;
-                    etat.selected = f->Jeu.CouleurChoisie == i;
-                    return etat;
-                },
-                [i] { return QRect(0, g::HauteurCasePalette * i, g::Palette.w, g::HauteurCasePalette); })));
-    }
-
-    mutable std::vector<Element *> enfants_;
+    mutable ListeElements enfants_;
     mutable std::vector<QAccessible::Id> ids_;
 };
 
@@ -414,68 +438,99 @@ void InstallerAccessibilite()
     Q_UNUSED(installee);
 }
 
-AnnoncesPlateau::AnnoncesPlateau(TForm1 *fenetre) : QObject(fenetre), f_(fenetre)
+void DecrireImage(QWidget *image, GenreImage genre)
 {
-    f_->centralWidget()->setAccessibleName(QStringLiteral("Table de jeu"));
-    f_->Compteur->setAccessibleDescription(QStringLiteral("Essai n°"));
-    f_->MainMenu1->setAccessibleName(QStringLiteral("Menu principal"));
-    for (QMenu *menu : {f_->Jeux1, f_->Aide1})
-        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+    image->setProperty(ProprieteGenre, int(genre));
+}
 
-    parole_ = new Annonceur(f_);
+AnnoncesPlateau::AnnoncesPlateau(PlateauJeu &plateau, QWidget *fenetre)
+    : QObject(fenetre), plateau_(plateau), fenetre_(fenetre)
+{
+    parole_ = new Annonceur(fenetre_);
+    Relier();
+}
 
-    connect(f_, &TForm1::PionPose, this, [this](int c) {
-        RangeeChange(f_->Jeu.Rangee, c);
-        Dire(NomCouleur(f_->Jeu.Essais[f_->Jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
+void AnnoncesPlateau::Relier()
+{
+    ChangementsPlateau *changements = &plateau_.Changements();
+    connect(changements, &ChangementsPlateau::PionPose, this, &AnnoncesPlateau::PionPose);
+    connect(changements, &ChangementsPlateau::PionRetire, this, &AnnoncesPlateau::PionRetire);
+    connect(changements, &ChangementsPlateau::TrouLaisseVide, this, &AnnoncesPlateau::TrouLaisseVide);
+    connect(changements, &ChangementsPlateau::Refuse, this, [this](Refus refus) {
+        if (refus != Refus::Muet)
+            Dire(MotifRefus(refus));
     });
-    connect(f_, &TForm1::PionRetire, this, [this](int c) {
-        RangeeChange(f_->Jeu.Rangee, c);
-        Dire(c < 0                           ? QStringLiteral("rangée vidée")
-             : Saute(f_, c, f_->Jeu.Rangee) ? QStringLiteral("trou %1 laissé vide").arg(c + 1)
-                                            : QStringLiteral("trou %1 vidé").arg(c + 1));
-    });
-    connect(f_, &TForm1::CouleurChangee, this, [this] {
-        for (int i = 0; i < NombreCouleurs; ++i) {
-            QAccessible::State selection;
-            selection.selected = true;
-            if (QAccessibleInterface *couleur = CouleurAcces(i)) {
-                QAccessibleStateChangeEvent evenement(couleur, selection);
-                Annoncer(evenement);
-            }
+    connect(changements, &ChangementsPlateau::CouleurChangee, this, &AnnoncesPlateau::CouleurChangee);
+    connect(changements, &ChangementsPlateau::ReponseAffichee, this, &AnnoncesPlateau::ReponseAffichee);
+    connect(changements, &ChangementsPlateau::VerificationTerminee, this, &AnnoncesPlateau::VerificationTerminee);
+    connect(changements, &ChangementsPlateau::PartieCommencee, this, &AnnoncesPlateau::PartieCommencee);
+}
+
+void AnnoncesPlateau::PionPose(int c)
+{
+    const Partie &jeu = plateau_.PartieJouee();
+    RangeeChange(jeu.Rangee, c);
+    Dire(NomCouleur(jeu.Essais[jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
+}
+
+void AnnoncesPlateau::PionRetire(int c)
+{
+    RangeeChange(plateau_.PartieJouee().Rangee, c);
+    Dire(c < 0 ? QStringLiteral("rangée vidée") : QStringLiteral("trou %1 vidé").arg(c + 1));
+}
+
+void AnnoncesPlateau::TrouLaisseVide(int c)
+{
+    RangeeChange(plateau_.PartieJouee().Rangee, c);
+    Dire(QStringLiteral("trou %1 laissé vide").arg(c + 1));
+}
+
+void AnnoncesPlateau::CouleurChangee()
+{
+    for (int i = 0; i < NombreCouleurs; ++i) {
+        QAccessible::State selection;
+        selection.selected = true;
+        if (QAccessibleInterface *couleur = CouleurAcces(i)) {
+            QAccessibleStateChangeEvent evenement(couleur, selection);
+            Annoncer(evenement);
         }
-        Annoncer(Acces(f_->ImagePions), QAccessible::DescriptionChanged);
-    });
-    connect(f_, &TForm1::ReponseAffichee, this, [this](int r) {
-        rangeeRepondue_ = r;
-        NomChange(Fiches(r));
+    }
+    Annoncer(Acces(Image(GenreImage::Palette)), QAccessible::DescriptionChanged);
+}
+
+void AnnoncesPlateau::ReponseAffichee(int r)
+{
+    NomChange(Fiches(r));
+    NomChange(Rangee(r));
+    relue_ = -1;
+    // The last row comes next unless this answer won.
+    const bool avantDernier = r == NombreRangees - 2 && !Gagnante(plateau_.PartieJouee().Reponse);
+    Dire(NomFiches(plateau_, r) + (avantDernier ? QStringLiteral(", dernier essai") : QString()));
+}
+
+void AnnoncesPlateau::VerificationTerminee()
+{
+    const Partie &jeu = plateau_.PartieJouee();
+    if (jeu.Rangee > 0 && !jeu.PartieFinie)
+        NomChange(Rangee(jeu.Rangee - 1));
+    NomChange(Rangee(jeu.Rangee));
+    if (!jeu.PartieFinie)
+        return;
+    // The end of the game: the code revealed, won or lost.
+    NomChange(Acces(Image(GenreImage::PlateauHaut)));
+    for (GenreImage genre : {GenreImage::PlateauHaut, GenreImage::PlateauBas})
+        Annoncer(Acces(Image(genre)), QAccessible::DescriptionChanged);
+    Dire(Fin(plateau_));
+}
+
+void AnnoncesPlateau::PartieCommencee()
+{
+    relue_ = -1;
+    for (int r = 0; r < NombreRangees; ++r)
         NomChange(Rangee(r));
-        relue_ = -1;
-        // The last row comes next unless this answer won.
-        const bool avantDernier = r == NombreRangees - 2 && f_->Jeu.Reponse != "2222";
-        Dire(NomFiches(f_, r) + (avantDernier ? QStringLiteral(", dernier essai") : QString()));
-    });
-    connect(f_, &TForm1::VerificationTerminee, this, [this] {
-        const int r = f_->Jeu.Rangee;
-        if (r > 0 && !f_->Jeu.PartieFinie)
-            NomChange(Rangee(r - 1));
-        NomChange(Rangee(r));
-        if (f_->Jeu.PartieFinie) {
-            // The end of the game: the code revealed, won or lost.
-            NomChange(Acces(f_->ImagePlateauHaut));
-            for (QWidget *image : {f_->ImagePlateauHaut, f_->ImagePlateauBas})
-                Annoncer(Acces(image), QAccessible::DescriptionChanged);
-            Dire(Fin(f_));
-        }
-    });
-    connect(f_, &TForm1::PartieCommencee, this, [this] {
-        rangeeRepondue_ = -1;
-        relue_ = -1;
-        for (int r = 0; r < NombreRangees; ++r)
-            NomChange(Rangee(r));
-        NomChange(Acces(f_->ImagePlateauHaut));
-        // Once the focus has settled on "Valider" (see Clavier).
-        QTimer::singleShot(0, this, [this] { Dire(QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(f_)); });
-    });
+    NomChange(Acces(Image(GenreImage::PlateauHaut)));
+    // Once the focus has settled on "Valider" (see Clavier).
+    QTimer::singleShot(0, this, [this] { Dire(QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(plateau_)); });
 }
 
 void AnnoncesPlateau::Dire(const QString &texte)
@@ -486,36 +541,44 @@ void AnnoncesPlateau::Dire(const QString &texte)
 void AnnoncesPlateau::Relire(int sens)
 {
     // From the current row, down to the first try; above the last row played, the game itself.
-    const int haut = f_->Jeu.Rangee + 1;
-    relue_ = std::clamp((relue_ < 0 ? f_->Jeu.Rangee : relue_) + sens, 0, haut);
-    if (relue_ < haut)
-        return Dire(NomRangee(f_, relue_));
-    if (f_->Jeu.PartieFinie && !f_->VerificationEnCours())
-        return Dire(Fin(f_));
-    Dire(QStringLiteral("Partie en cours, essai %1 sur 10, niveau ").arg(f_->Jeu.Rangee + 1) + NomNiveau(f_));
+    const int courante = plateau_.PartieJouee().Rangee;
+    relue_ = std::clamp((relue_ < 0 ? courante : relue_) + sens, 0, courante + 1);
+    if (relue_ <= courante)
+        return Dire(NomRangee(plateau_, relue_));
+    if (plateau_.PartieJouee().PartieFinie && !plateau_.VerificationEnCours())
+        return Dire(Fin(plateau_));
+    Dire(EssaiEnCours(plateau_) + QStringLiteral(", niveau ") + NomNiveau(plateau_));
+}
+
+QWidget *AnnoncesPlateau::Image(GenreImage genre) const
+{
+    for (auto *image : fenetre_->findChildren<TImage *>())
+        if (image->property(ProprieteGenre) == int(genre))
+            return image;
+    return nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::Rangee(int r) const
 {
-    AccesImage *bas = Acces(f_->ImagePlateauBas);
+    AccesImage *bas = Acces(Image(GenreImage::PlateauBas));
     return bas ? bas->rangee(r) : nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::TrouAcces(int c, int r) const
 {
-    AccesImage *bas = Acces(f_->ImagePlateauBas);
+    AccesImage *bas = Acces(Image(GenreImage::PlateauBas));
     return bas ? bas->trou(c, r) : nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::Fiches(int r) const
 {
-    AccesImage *bas = Acces(f_->ImagePlateauBas);
+    AccesImage *bas = Acces(Image(GenreImage::PlateauBas));
     return bas ? bas->fiches(r) : nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::CouleurAcces(int i) const
 {
-    AccesImage *palette = Acces(f_->ImagePions);
+    AccesImage *palette = Acces(Image(GenreImage::Palette));
     return palette ? palette->couleur(i) : nullptr;
 }
 

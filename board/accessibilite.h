@@ -5,11 +5,12 @@
 
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QWidget;
 
 namespace chromacode {
 
 class Annonceur;
-class TForm1;
+class PlateauJeu;
 
 // Colour names as a screen reader speaks them, by colour index.
 QString NomCouleur(int couleur);
@@ -19,16 +20,18 @@ QString NomCouleur(int couleur);
 // once, before the first board window is made.
 void InstallerAccessibilite();
 
+// What a picture of the board window is to a screen reader; told once, as
+// the picture is made. The board window implements PlateauJeu.
+enum class GenreImage { PlateauBas, PlateauHaut, Palette, CarreRouge, Planche, Capot };
+void DecrireImage(QWidget *image, GenreImage genre);
+
 // Tells assistive technology what changes on the board as it changes.
 class AnnoncesPlateau : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit AnnoncesPlateau(TForm1 *fenetre);
-
-    // The row whose answer is on the board, -1 before the first answer of a game.
-    int RangeeRepondue() const { return rangeeRepondue_; }
+    AnnoncesPlateau(PlateauJeu &plateau, QWidget *fenetre);
 
     // The interfaces of one row, one hole (c 0..3) and one row's key pegs.
     QAccessibleInterface *Rangee(int r) const;
@@ -47,14 +50,24 @@ signals:
     void Annoncee(QAccessibleEvent *evenement);
 
 private:
+    // What each change of the board tells.
+    void Relier();
+    void PionPose(int c);
+    void PionRetire(int c);
+    void TrouLaisseVide(int c);
+    void CouleurChangee();
+    void ReponseAffichee(int r);
+    void VerificationTerminee();
+    void PartieCommencee();
     void Annoncer(QAccessibleEvent &evenement);
     void Annoncer(QAccessibleInterface *element, int type);
     void NomChange(QAccessibleInterface *element);
     void RangeeChange(int r, int colonne);
+    QWidget *Image(GenreImage genre) const;
 
-    TForm1 *f_;
+    PlateauJeu &plateau_;
+    QWidget *fenetre_;
     Annonceur *parole_ = nullptr;
-    int rangeeRepondue_ = -1;
     int relue_ = -1;             // the row read last, -1: start from the current row
 };
 

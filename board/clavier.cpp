@@ -1,9 +1,7 @@
 #include "clavier.h"
 
-#include "accessibilite.h"
 #include "geometrie.h"
-#include "groupe.h"
-#include "plateau.h"
+#include "image.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -47,56 +45,62 @@ void RepereClavier::paintEvent(QPaintEvent *)
     peintre.drawRoundedRect(cadre, 4, 4);
 }
 
-Clavier::Clavier(TForm1 *fenetre) : QObject(fenetre), f_(fenetre)
+Clavier::Clavier(PlateauJeu &plateau, const ControlesClavier &controles)
+    : QObject(controles.fenetre), plateau_(plateau), controles_(controles)
 {
-    repere_ = new RepereClavier(f_->ImagePlateauBas->parentWidget());
-    f_->installEventFilter(this);
-    for (QPushButton *bouton : {f_->BoutonOK, f_->BoutonEffacer})
+    repere_ = new RepereClavier(controles_.plateauBas->parentWidget());
+    controles_.fenetre->installEventFilter(this);
+    for (QPushButton *bouton : {controles_.valider, controles_.effacer})
         bouton->installEventFilter(this);
 
-    connect(f_, &TForm1::PionPose, this, [this](int c) {
-        NouvelleRangee();
-        Oublier(c);
-        ordre_.push_back(c);
-        Placer();
-    });
-    connect(f_, &TForm1::PionRetire, this, [this](int c) {
-        NouvelleRangee();
-        if (c < 0) {
-            ordre_.clear();
-            sautes_.fill(false);
-        } else {
-            Oublier(c);
-            // Left empty on purpose: known before anyone hears of the change.
-            if (c == saut_) {
-                sautes_[std::size_t(c)] = true;
-                ordre_.push_back(c);
-            }
-        }
-        Placer();
-    });
-    // Enter submits the row after every new game, from the menu, its shortcut
-    // or the level selector, and after every check.
-    connect(f_, &TForm1::PartieCommencee, this, [this] {
-        rangee_ = -1;
-        NouvelleRangee();
-        // A level chosen with an arrow takes the focus after telling of its
-        // choice: "Valider" takes it back once that is done.
-        if (!f_->Niveau->isAncestorOf(f_->focusWidget()))
-            Valider();
-        QTimer::singleShot(0, this, [this] { Valider(); });
-        Placer();
-    });
-    connect(f_, &TForm1::VerificationTerminee, this, [this] {
+    ChangementsPlateau *changements = &plateau_.Changements();
+    connect(changements, &ChangementsPlateau::PionPose, this, &Clavier::Rempli);
+    connect(changements, &ChangementsPlateau::TrouLaisseVide, this, &Clavier::Rempli);
+    connect(changements, &ChangementsPlateau::PionRetire, this, &Clavier::Vide);
+    connect(changements, &ChangementsPlateau::PartieCommencee, this, &Clavier::PartieCommencee);
+    connect(changements, &ChangementsPlateau::VerificationTerminee, this, [this] {
         Valider();
         Placer();
     });
     // A press of the mouse on the board puts the marker away.
-    for (TImage *plateau : {f_->ImagePlateauBas, f_->ImagePlateauHaut})
-        connect(plateau, &TImage::MouseDown, this, [this] {
+    for (TImage *image : {controles_.plateauBas, controles_.plateauHaut})
+        connect(image, &TImage::MouseDown, this, [this] {
             actif_ = false;
             Placer();
         });
+}
+
+// Hole c took a peg, or was left empty on purpose: Backspace takes it back first.
+void Clavier::Rempli(int c)
+{
+    NouvelleRangee();
+    Oublier(c);
+    ordre_.push_back(c);
+    Placer();
+}
+
+void Clavier::Vide(int c)
+{
+    NouvelleRangee();
+    if (c < 0)
+        ordre_.clear();
+    else
+        Oublier(c);
+    Placer();
+}
+
+// Enter submits the row after every new game, from the menu, its shortcut or
+// the level selector, and after every check.
+void Clavier::PartieCommencee()
+{
+    rangee_ = -1;
+    NouvelleRangee();
+    // A level chosen with an arrow takes the focus after telling of its
+    // choice: "Valider" takes it back once that is done.
+    if (!controles_.niveau->isAncestorOf(controles_.fenetre->focusWidget()))
+        Valider();
+    QTimer::singleShot(0, this, [this] { Valider(); });
+    Placer();
 }
 
 bool Clavier::GarderFocus()
@@ -105,51 +109,29 @@ bool Clavier::GarderFocus()
     // screen reader stays quiet, no arrow reaches the level selector, and
     // Enter submits the next row once the button is enabled again. Once the
     // game is over, Tab moves on as usual.
-    QWidget *focus = f_->focusWidget();
-    const bool verification = !f_->Jeu.PartieFinie || f_->VerificationEnCours();
-    return verification && (focus == f_->BoutonOK || focus == f_->BoutonEffacer) && !focus->isEnabled();
+    QWidget *focus = controles_.fenetre->focusWidget();
+    const bool verification = !plateau_.PartieJouee().PartieFinie || plateau_.VerificationEnCours();
+    return verification && (focus == controles_.valider || focus == controles_.effacer) && !focus->isEnabled();
 }
 
 void Clavier::Valider()
 {
-    if (f_->BoutonOK->isEnabled() && f_->focusWidget() != f_->BoutonOK)
-        f_->BoutonOK->setFocus(Qt::OtherFocusReason);
+    if (controles_.valider->isEnabled() && controles_.fenetre->focusWidget() != controles_.valider)
+        controles_.valider->setFocus(Qt::OtherFocusReason);
 }
 
 bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
 {
-    if (evenement->type() == QEvent::EnabledChange && objet == f_->BoutonOK) {
+    if (evenement->type() == QEvent::EnabledChange && objet == controles_.valider) {
         Placer();
         return false;
     }
     if (evenement->type() != QEvent::KeyPress)
         return false;
     auto *touche = static_cast<QKeyEvent *>(evenement);
-    if (objet == f_->BoutonOK || objet == f_->BoutonEffacer) {
-        // Enter presses the focused button, as Space does.
-        if ((touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
-            && !(touche->modifiers() & ~Qt::KeypadModifier)) {
-            static_cast<QPushButton *>(objet)->click();
-            return true;
-        }
-        // Arrows do not walk from the buttons into the level selector, where
-        // the next arrow would start a new game; Tab still moves on. Up and
-        // Down read the rows of the board aloud.
-        switch (touche->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (!(touche->modifiers() & ~Qt::KeypadModifier))
-                if (auto *annonces = f_->findChild<AnnoncesPlateau *>())
-                    annonces->Relire(touche->key() == Qt::Key_Up ? 1 : -1);
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (objet != f_)
+    if (objet == controles_.valider || objet == controles_.effacer)
+        return ToucheBouton(static_cast<QPushButton *>(objet), *touche);
+    if (objet != controles_.fenetre)
         return false;
     int cle = touche->key();
     const quint32 code = touche->nativeScanCode();
@@ -158,6 +140,33 @@ bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
     else if (code == CodeRangeeHaute0)
         cle = Qt::Key_0;
     return Touche(cle, touche->modifiers());
+}
+
+bool Clavier::ToucheBouton(QPushButton *bouton, const QKeyEvent &touche)
+{
+    const bool seule = !(touche.modifiers() & ~Qt::KeypadModifier);
+    switch (touche.key()) {
+    // Enter presses the focused button, as Space does.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!seule)
+            return false;
+        bouton->click();
+        return true;
+    // Arrows do not walk from the buttons into the level selector, where the
+    // next arrow would start a new game; Tab still moves on. Up and Down read
+    // the rows of the board aloud.
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (seule)
+            emit RelectureDemandee(touche.key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Clavier::Touche(int cle, Qt::KeyboardModifiers modificateurs)
@@ -177,94 +186,71 @@ bool Clavier::Touche(int cle, Qt::KeyboardModifiers modificateurs)
 
 bool Clavier::Jouable() const
 {
-    return !f_->Jeu.PartieFinie && !f_->VerificationEnCours();
-}
-
-int Clavier::TrouSuivant() const
-{
-    if (!Jouable())
-        return -1;
-    const int r = f_->Jeu.Rangee;
-    for (int c = 0; c < NombreTrous; ++c)
-        if (f_->Jeu.Essais[r][c] == Trou && !(rangee_ == r && sautes_[std::size_t(c)]))
-            return c;
-    return -1;
+    return !plateau_.PartieJouee().PartieFinie && !plateau_.VerificationEnCours();
 }
 
 void Clavier::Chiffre(int couleur)
 {
     NouvelleRangee();
-    const int c = TrouSuivant();
+    const int c = plateau_.TrouSuivant();
     if (c < 0)
-        return Refuser(Raison());
+        return plateau_.Refuser(Raison());
     actif_ = true;
-    // Exactly a press on the palette, then on the hole.
-    f_->ImagePionsMouseDown(f_->ImagePions, TMouseButton::mbLeft, g::Palette.w / 2,
-                            g::HauteurCasePalette * couleur + g::HauteurCasePalette / 2);
-    f_->PoserPion(c);
+    plateau_.ChoisirCouleur(couleur);
+    plateau_.PoserPion(c);
 }
 
 void Clavier::Sauter()
 {
     NouvelleRangee();
-    const int c = TrouSuivant();
+    const int c = plateau_.TrouSuivant();
     if (c < 0)
-        return Refuser(Raison());
+        return plateau_.Refuser(Raison());
     actif_ = true;
-    // As a right press on the empty hole; the next digit goes to the hole after it.
-    saut_ = c;
-    f_->RetirerPion(c);
-    saut_ = -1;
+    // The next digit goes to the hole after it.
+    plateau_.LaisserVide(c);
 }
 
 void Clavier::Reprendre()
 {
     NouvelleRangee();
     if (!Jouable() || ordre_.empty())
-        return Refuser(Jouable() ? QStringLiteral("rangée vide") : Raison());
+        return plateau_.Refuser(Jouable() ? Refus::RangeeVide : Raison());
     actif_ = true;
-    f_->RetirerPion(ordre_.back());
+    plateau_.RetirerPion(ordre_.back());
 }
 
-QString Clavier::Raison() const
+Refus Clavier::Raison() const
 {
-    return f_->Jeu.PartieFinie     ? QStringLiteral("partie finie")
-        : f_->VerificationEnCours() ? QStringLiteral("vérification en cours")
-                                    : QStringLiteral("rangée pleine");
-}
-
-void Clavier::Refuser(const QString &raison)
-{
-    f_->ImagePlateauBasMouseDown(f_->ImagePlateauBas, TMouseButton::mbMiddle, 0, 0);
-    if (auto *annonces = f_->findChild<AnnoncesPlateau *>())
-        annonces->Dire(raison);
+    return plateau_.PartieJouee().PartieFinie ? Refus::PartieFinie
+        : plateau_.VerificationEnCours()      ? Refus::VerificationEnCours
+                                              : Refus::RangeePleine;
 }
 
 void Clavier::Oublier(int colonne)
 {
     ordre_.erase(std::remove(ordre_.begin(), ordre_.end(), colonne), ordre_.end());
-    sautes_[std::size_t(colonne)] = false;
 }
 
 void Clavier::NouvelleRangee()
 {
-    if (rangee_ == f_->Jeu.Rangee)
+    const int rangee = plateau_.PartieJouee().Rangee;
+    if (rangee_ == rangee)
         return;
-    rangee_ = f_->Jeu.Rangee;
+    rangee_ = rangee;
     ordre_.clear();
-    sautes_.fill(false);
 }
 
 void Clavier::Placer()
 {
     NouvelleRangee();
-    const int c = actif_ && f_->BoutonOK->isEnabled() ? TrouSuivant() : -1;
+    const int c = actif_ && controles_.valider->isEnabled() ? plateau_.TrouSuivant() : -1;
     if (c < 0) {
         repere_->hide();
         return;
     }
-    const g::Rect cellule = g::RectangleCase(c, f_->Jeu.Rangee);
-    repere_->move(f_->ImagePlateauBas->pos() + QPoint(cellule.x, cellule.y));
+    const g::Rect cellule = g::RectangleCase(c, plateau_.PartieJouee().Rangee);
+    repere_->move(controles_.plateauBas->pos() + QPoint(cellule.x, cellule.y));
     repere_->raise();
     repere_->show();
 }

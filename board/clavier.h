@@ -1,14 +1,18 @@
 #pragma once
 
+#include "plateaujeu.h"
+
 #include <QObject>
 #include <QWidget>
 
-#include <array>
 #include <vector>
+
+class QKeyEvent;
+class QPushButton;
 
 namespace chromacode {
 
-class TForm1;
+class TImage;
 
 // A frame around the hole that the next digit fills; shown only to a player
 // who plays from the keyboard.
@@ -23,6 +27,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// The controls of the board window that the keyboard watches.
+struct ControlesClavier
+{
+    QWidget *fenetre;           // takes the keys of play; the keyboard's parent
+    QPushButton *valider;
+    QPushButton *effacer;
+    QWidget *niveau;            // the level selector
+    TImage *plateauBas;         // the marker lies over it
+    TImage *plateauHaut;
+};
+
 // Play from the keyboard: digits 1 to 6 pick a colour and fill the next hole
 // of the current row, 0 leaves that hole empty, Backspace takes back the last
 // peg (or empty hole) of the row, Enter presses the focused button, Up and
@@ -32,39 +47,41 @@ class Clavier : public QObject
     Q_OBJECT
 
 public:
-    explicit Clavier(TForm1 *fenetre);
+    Clavier(PlateauJeu &plateau, const ControlesClavier &controles);
 
-    // The hole that the next digit fills, or -1 when the row takes no more.
-    int TrouSuivant() const;
-    // Holes of the current row that the player left empty on purpose.
-    bool Saute(int colonne) const { return sautes_[std::size_t(colonne)]; }
     RepereClavier *Repere() const { return repere_; }
     // True when a disabled button holds the focus, which stays there.
     bool GarderFocus();
+
+signals:
+    // Up (+1) or Down (-1): read the next row aloud.
+    void RelectureDemandee(int sens);
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
+    void Rempli(int colonne);
+    void Vide(int colonne);     // -1: the whole row
+    void PartieCommencee();
     bool Touche(int touche, Qt::KeyboardModifiers modificateurs);
+    bool ToucheBouton(QPushButton *bouton, const QKeyEvent &touche);
     void Chiffre(int couleur);
     void Sauter();
     void Reprendre();
-    void Refuser(const QString &raison);
-    QString Raison() const;     // why a key that plays is refused now
+    Refus Raison() const;       // why a key that plays is refused now
     void Valider();             // the focus to "Valider" when it can be pressed
     bool Jouable() const;
     void Oublier(int colonne);
     void NouvelleRangee();
     void Placer();
 
-    TForm1 *f_;
+    PlateauJeu &plateau_;
+    ControlesClavier controles_;
     RepereClavier *repere_;
     bool actif_ = false;                 // the keyboard has been used for play
-    int rangee_ = -1;                    // the row that ordre_ and sautes_ describe
-    std::vector<int> ordre_;             // holes of the row in the order they were filled
-    std::array<bool, 4> sautes_{};
-    int saut_ = -1;                      // the hole being left empty now
+    int rangee_ = -1;                    // the row that ordre_ describes
+    std::vector<int> ordre_;             // holes of the row in the order they were filled or left empty
 };
 
 } // namespace chromacode

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "aproposweb.h"
 #include "art.h"
+#include "bruitages.h"
 #include "centrage.h"
 #include "chemins.h"
 #include "clavier.h"
@@ -39,6 +40,9 @@ namespace chromacode {
 
 namespace g = geometrie;
 
+static_assert(g::RangeesPlateau == NombreRangees && g::TrousParRangee == NombreTrous,
+              "the lower board holds every try of the rules");
+
 namespace {
 
 const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");
@@ -53,10 +57,11 @@ QFont Police(const QStringList &familles, int hauteurPixels, QFont::Weight grais
     return police;
 }
 
-TImage *Image(QWidget *parent, const g::Rect &place)
+TImage *Image(QWidget *parent, const g::Rect &place, GenreImage genre)
 {
     auto *image = new TImage(parent);
     image->setGeometry(VersQt(place));
+    DecrireImage(image, genre);
     return image;
 }
 
@@ -81,9 +86,10 @@ TForm1::TForm1(Environnement environnement)
     // The icon at every size is for docks and task switchers, not for the
     // window's first picture.
     ApresPremiereImage(this, [this] { setWindowIcon(IconeFenetre()); });
-    ClavierJeu = new Clavier(this);
+    ClavierJeu = new Clavier(*this, {this, BoutonOK, BoutonEffacer, Niveau, ImagePlateauBas, ImagePlateauHaut});
     new AnneauFocus(centralWidget());
-    new AnnoncesPlateau(this);
+    auto *annonces = new AnnoncesPlateau(*this, this);
+    connect(ClavierJeu, &Clavier::RelectureDemandee, annonces, &AnnoncesPlateau::Relire);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
     Proteger([this] { FormCreate(); });
@@ -106,54 +112,80 @@ void TForm1::CreerDisposition()
     facteur_ = environnement_.facteur > 0 ? environnement_.facteur
                                           : FacteurPourRatio(screen() ? screen()->devicePixelRatio() : 1.0);
 
-    auto *zone = new QWidget(this);
-    zone->setFixedSize(388, 527);
-    setCentralWidget(zone);
+    CreerControles();
+    CreerMenus();
+    RelierGestionnaires();
 
-    ImagePlateauBas = Image(zone, g::PlateauBas);
+    // Fixed size: the client area below the menu bar, not resizable.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    // Centred on the desktop, frame included, when first shown.
+    CentrerAvecCadre(this);
+}
+
+// The controls in the order of the layout, which is also their stacking order:
+// the pictures and labels, then the buttons and the level selector above them.
+void TForm1::CreerControles()
+{
+    auto *zone = new QWidget(this);
+    zone->setFixedSize(g::LargeurClient, g::HauteurClient);
+    zone->setAccessibleName(QStringLiteral("Table de jeu"));
+    setCentralWidget(zone);
+    CreerImages(zone);
+    CreerBoutons(zone);
+}
+
+void TForm1::CreerImages(QWidget *zone)
+{
+    ImagePlateauBas = Image(zone, g::PlateauBas, GenreImage::PlateauBas);
     ImagePlateauBas->setMouseTracking(true);
 
-    ImagePlateauHaut = Image(zone, g::PlateauHaut);
+    ImagePlateauHaut = Image(zone, g::PlateauHaut, GenreImage::PlateauHaut);
 
-    Compteur = new TLabel(QStringLiteral("10"), zone);
-    Compteur->setGeometry(340, 216, 41, 41);
+    Compteur = new TLabel(QString::number(NombreRangees), zone);
+    Compteur->setGeometry(VersQt(g::Compteur));
     Compteur->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Compteur->setFont(Police({QStringLiteral("Arial Black"), QStringLiteral("Lato Black"), QStringLiteral("Lato")},
                              32, QFont::Black));
     Compteur->setEnabled(false);
+    Compteur->setAccessibleDescription(QStringLiteral("Essai n°"));
 
-    ImageBoutons = Image(zone, {37, 104, 204, 24});
+    ImageBoutons = Image(zone, g::Planche, GenreImage::Planche);
     ImageBoutons->hide();
 
-    CarreRouge = Image(zone, {g::Palette.x, g::Palette.y, g::TailleCarreRouge, g::TailleCarreRouge});
+    CarreRouge = Image(zone, g::CarreRouge, GenreImage::CarreRouge);
     CarreRouge->SetTransparent(true);
     CarreRouge->SetNet(true);
     CarreRouge->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    ImagePions = Image(zone, g::Palette);
+    ImagePions = Image(zone, g::Palette, GenreImage::Palette);
     ImagePions->SetTransparent(true);
     ImagePions->setCursor(Qt::PointingHandCursor);
 
     Label4 = new TLabel(QStringLiteral("Essai n°"), zone);
     Label4->setFont(Police({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 13));
-    Label4->move(286, 232);
+    Label4->move(g::Label4.x, g::Label4.y);
     Label4->adjustSize();
     Label4->setEnabled(false);
 
-    ImageCapot = Image(zone, {71, 136, g::LargeurCapot, g::HauteurCapot});
+    ImageCapot = Image(zone, g::Capot, GenreImage::Capot);
     ImageCapot->SetTransparent(true);
     PoserArt(ChargerArt(facteur_));
     ImageCapot->hide();
+}
 
+// The buttons and the level selector, in the tab order, "Valider" first.
+void TForm1::CreerBoutons(QWidget *zone)
+{
     BoutonOK = new QPushButton(QStringLiteral("Valider"), zone);
-    BoutonOK->setGeometry(317, 496, 65, 25);
+    BoutonOK->setGeometry(VersQt(g::BoutonOK));
 
     Niveau = new TRadioGroup(QStringLiteral("Niveau"),
                              {QStringLiteral("Novice"), QStringLiteral("Expert"), QStringLiteral("Commando")}, zone);
-    Niveau->setGeometry(285, 24, 97, 65);
+    Niveau->setGeometry(VersQt(g::Niveau));
 
     BoutonEffacer = new QPushButton(QStringLiteral("Effacer"), zone);
-    BoutonEffacer->setGeometry(317, 466, 65, 25);
+    BoutonEffacer->setGeometry(VersQt(g::BoutonEffacer));
 
     for (QPushButton *bouton : {BoutonOK, BoutonEffacer})
         bouton->setAutoDefault(false);
@@ -162,7 +194,10 @@ void TForm1::CreerDisposition()
     setTabOrder(Niveau->Element(1), Niveau->Element(2));
     setTabOrder(Niveau->Element(2), BoutonEffacer);
     BoutonOK->setFocus();
+}
 
+void TForm1::CreerMenus()
+{
     MainMenu1 = menuBar();
     Jeux1 = MainMenu1->addMenu(QStringLiteral("Jeux"));
     NouvellePartie = Jeux1->addAction(QStringLiteral("Nouvelle partie..."));
@@ -180,8 +215,14 @@ void TForm1::CreerDisposition()
         addAction(action);
     }
     AttribuerTouchesAcces(MainMenu1);
+    MainMenu1->setAccessibleName(QStringLiteral("Menu principal"));
+    for (QMenu *menu : {Jeux1, Aide1})
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+}
 
-    // Every handler reports its failure with the error box and the program goes on.
+// Every handler reports its failure with the error box and the program goes on.
+void TForm1::RelierGestionnaires()
+{
     const auto relier = [this](auto *emetteur, auto signal, void (TForm1::*gestionnaire)()) {
         connect(emetteur, signal, this, Gestionnaire([this, gestionnaire] { (this->*gestionnaire)(); }));
     };
@@ -203,12 +244,6 @@ void TForm1::CreerDisposition()
     relier(BoutonOK, &QPushButton::clicked, &TForm1::BoutonOKClick);
     relier(BoutonEffacer, &QPushButton::clicked, &TForm1::BoutonEffacerClick);
     relier(Niveau, &TRadioGroup::Click, &TForm1::NiveauClick);
-
-    // Fixed size: the client area below the menu bar, not resizable.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
-    // Centred on the desktop, frame included, when first shown.
-    CentrerAvecCadre(this);
 }
 
 void TForm1::PoserArt(const ArtPlateau &art)
@@ -313,6 +348,11 @@ void TForm1::JouerSon(const QString &nom)
     sons_->Jouer(RepertoireMedias + nom);
 }
 
+void TForm1::JouerSon(Bruitage bruitage)
+{
+    JouerSon(FichierBruitage(bruitage));
+}
+
 void TForm1::AfficherCompteur()
 {
     Compteur->setText((QStringLiteral("00") + QString::number(Jeu.Rangee + 1)).right(2));
@@ -323,7 +363,7 @@ void TForm1::DessinerCombinaison()
     PlateauHautTravail.LoadFromFile(RepertoireMedias + PlateauHautFichier,
                                     QSize(g::PlateauHaut.w, g::PlateauHaut.h));
     for (int k = 1; k <= NombreTrous; ++k) {
-        const int d = Jeu.Combinaison[k - 1] - '0';
+        const int d = SymboleCode(Jeu.Combinaison, k);
         if (d < Trou) {
             const g::Point p = g::PositionCode(k);
             PlateauHautTravail.Draw(p.x, p.y, Pions[d]);
@@ -337,8 +377,8 @@ void TForm1::NouvellePartieClick()
     // game, and its end is told once the new game is on the board.
     const Sequence interrompue = std::move(verification_);
 
-    JouerSon(QStringLiteral("Zoom.wav"));
-    Jeu.TirerCombinaison(Niveau->ItemIndex());
+    JouerSon(Bruitage::Zoom);
+    Jeu.TirerCombinaison(NiveauChoisi());
     DessinerCombinaison();
     Jeu.ViderRangee(0);
     AfficherCompteur();
@@ -350,7 +390,9 @@ void TForm1::NouvellePartieClick()
     BoutonOK->setEnabled(true);
     BoutonEffacer->setEnabled(true);
     Jeu.PartieFinie = false;
-    emit PartieCommencee();
+    rangeeLaissee_ = -1;
+    rangeeRepondue_ = -1;
+    emit changements_.PartieCommencee();
 }
 
 void TForm1::NiveauClick()
@@ -370,14 +412,7 @@ void TForm1::ImagePionsMouseDown(QObject *, TMouseButton, int, int Y)
     // is held, pick nothing.
     if (Y < 0 || Y >= g::Palette.h)
         return;
-    const int i = g::CouleurPalette(Y);
-    if (i == Jeu.CouleurChoisie)
-        return;
-    JouerSon(QStringLiteral("Pong.wav"));
-    Jeu.CouleurChoisie = i;
-    const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
-    CarreRouge->move(p.x, p.y);
-    emit CouleurChangee();
+    ChoisirCouleur(g::CouleurPalette(Y));
 }
 
 void TForm1::ImagePlateauBasMouseMove(QObject *, int X, int Y)
@@ -395,41 +430,112 @@ void TForm1::ImagePlateauBasMouseDown(QObject *Sender, TMouseButton Button, int 
     else if (surTrou && Button == TMouseButton::mbRight)
         RetirerPion(c);
     else
-        JouerSon(QStringLiteral("TuutTuut.wav"));
+        Refuser(Refus::Muet);
+}
+
+void TForm1::BoutonEffacerClick()
+{
+    EffacerRangee();
+}
+
+void TForm1::BoutonOKClick()
+{
+    SoumettreRangee();
+}
+
+void TForm1::ChoisirCouleur(int i)
+{
+    if (i == Jeu.CouleurChoisie)
+        return;
+    JouerSon(Bruitage::Pong);
+    Jeu.CouleurChoisie = i;
+    const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
+    CarreRouge->move(p.x, p.y);
+    emit changements_.CouleurChangee();
 }
 
 void TForm1::PoserPion(int c)
 {
     const g::Point p = g::PositionPion(c, Jeu.Rangee);
     ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
-    JouerSon(QStringLiteral("Tounc1.wav"));
+    JouerSon(Bruitage::Tounc1);
     Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
-    emit PionPose(c);
+    MarquerLaisse(c, false);
+    emit changements_.PionPose(c);
 }
 
 void TForm1::RetirerPion(int c)
 {
-    JouerSon(QStringLiteral("Chouish.wav"));
+    ViderTrou(c);
+    MarquerLaisse(c, false);
+    emit changements_.PionRetire(c);
+}
+
+void TForm1::LaisserVide(int c)
+{
+    ViderTrou(c);
+    MarquerLaisse(c, true);
+    emit changements_.TrouLaisseVide(c);
+}
+
+void TForm1::ViderTrou(int c)
+{
+    JouerSon(Bruitage::Chouish);
     const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
     ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
     Jeu.Essais[Jeu.Rangee][c] = Trou;
-    emit PionRetire(c);
 }
 
-void TForm1::BoutonEffacerClick()
+void TForm1::EffacerRangee()
 {
-    JouerSon(QStringLiteral("Chouish.wav"));
+    JouerSon(Bruitage::Chouish);
     const QRect rangee = VersQt(g::RectangleRangee(Jeu.Rangee));
     ImagePlateauBas->CopyRect(rangee, PlateauBasVierge, rangee);
     Jeu.ViderRangee(Jeu.Rangee);
-    emit PionRetire(-1);
+    laissesVides_.fill(false);
+    emit changements_.PionRetire(-1);
 }
 
-void TForm1::BoutonOKClick()
+void TForm1::Refuser(Refus refus)
+{
+    JouerSon(Bruitage::TuutTuut);
+    emit changements_.Refuse(refus);
+}
+
+void TForm1::SoumettreRangee()
 {
     verification_ = Verifier();
     verification_.QuandFinie([this] { FinVerification(); });
     verification_.Conclure();
+}
+
+void TForm1::MarquerLaisse(int c, bool laisse)
+{
+    if (rangeeLaissee_ != Jeu.Rangee) {
+        laissesVides_.fill(false);
+        rangeeLaissee_ = Jeu.Rangee;
+    }
+    laissesVides_[std::size_t(c)] = laisse;
+}
+
+bool TForm1::LaisseVide(int c) const
+{
+    return rangeeLaissee_ == Jeu.Rangee && laissesVides_[std::size_t(c)];
+}
+
+int TForm1::TrouSuivant() const
+{
+    if (Jeu.PartieFinie || VerificationEnCours())
+        return -1;
+    for (int c = 0; c < NombreTrous; ++c)
+        if (Jeu.Essais[Jeu.Rangee][c] == Trou && !LaisseVide(c))
+            return c;
+    return -1;
+}
+
+int TForm1::NiveauChoisi() const
+{
+    return Niveau->ItemIndex();
 }
 
 // The check is over, answered or ended by a new game.
@@ -438,7 +544,7 @@ void TForm1::FinVerification()
     // A close asked for during the check takes effect now.
     if (fermetureDemandee_)
         QTimer::singleShot(0, this, &TForm1::close);
-    emit VerificationTerminee();
+    emit changements_.VerificationTerminee();
 }
 
 // The check of a try, step by step: each step after a pause runs from the tick
@@ -447,24 +553,24 @@ Sequence TForm1::Verifier()
 {
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
-    JouerSon(QStringLiteral("Cloche.wav"));
+    JouerSon(Bruitage::Cloche);
     Jeu.EvaluerEssai();
     Jeu.MelangerReponse();
     co_await Pause(1200);
     // The answer is told as its last key peg drops, or at once when it has none.
-    const std::size_t fin = Jeu.Reponse.find_last_not_of('0');
-    const int derniere = fin == std::string::npos ? 0 : int(fin) + 1;
+    const int derniere = DerniereFiche(Jeu.Reponse);
     if (derniere == 0)
-        emit ReponseAffichee(Jeu.Rangee);
+        ReponseAffichee();
     for (int k = 1; k <= NombreTrous; ++k) {
-        const char fiche = Jeu.Reponse[k - 1];
-        if (fiche == '0')
+        const Fiche fiche = FicheReponse(Jeu.Reponse, k);
+        if (fiche == Fiche::Aucune)
             continue;
-        JouerSon(fiche == '2' ? QStringLiteral("Tounc2.wav") : QStringLiteral("Tounc1.wav"));
+        const bool noire = fiche == Fiche::Noire;
+        JouerSon(noire ? Bruitage::Tounc2 : Bruitage::Tounc1);
         const g::Point p = g::PositionFiche(k, Jeu.Rangee);
-        ImagePlateauBas->Draw(p.x, p.y, fiche == '2' ? FicheNoire : FicheBlanche);
+        ImagePlateauBas->Draw(p.x, p.y, noire ? FicheNoire : FicheBlanche);
         if (k == derniere)
-            emit ReponseAffichee(Jeu.Rangee);
+            ReponseAffichee();
         co_await Pause(100 * int(Jeu.generateur.Random(3) + 1));
     }
 
@@ -478,14 +584,20 @@ Sequence TForm1::Verifier()
     // Won or lost: two sounds, then the code revealed; the buttons stay disabled.
     const bool gagne = issue == Issue::Gagne;
     co_await Pause(gagne ? 500 : 250);
-    JouerSon(gagne ? QStringLiteral("Zoom.wav") : QStringLiteral("Erreur.wav"));
+    JouerSon(gagne ? Bruitage::Zoom : Bruitage::Erreur);
     co_await Pause(gagne ? 250 : 1200);
-    JouerSon(gagne ? QStringLiteral("Bravo.wav") : QStringLiteral("Zoom.wav"));
+    JouerSon(gagne ? Bruitage::Bravo : Bruitage::Zoom);
     capotPose_ = false;
     DessinerCombinaison();
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);
+}
+
+void TForm1::ReponseAffichee()
+{
+    rangeeRepondue_ = Jeu.Rangee;
+    emit changements_.ReponseAffichee(Jeu.Rangee);
 }
 
 Attente TForm1::Pause(int d)

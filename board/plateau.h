@@ -4,11 +4,13 @@
 #include "horloge.h"
 #include "image.h"
 #include "partie.h"
+#include "plateaujeu.h"
 #include "sequence.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@ class QPushButton;
 
 namespace chromacode {
 
+enum class Bruitage;
 class Clavier;
 class LecteurSons;
 class Minuterie;
@@ -37,8 +40,9 @@ struct Environnement
 };
 
 // The board window: the peg board, the palette, the level selector, the
-// try counter and the two buttons, and the game played on them.
-class TForm1 : public QMainWindow
+// try counter and the two buttons, and the game played on them. The mouse,
+// the keyboard and the screen reader act on the board through its verbs.
+class TForm1 : public QMainWindow, public PlateauJeu
 {
     Q_OBJECT
 
@@ -104,26 +108,31 @@ public:
     // Play from the keyboard and its marker.
     Clavier *ClavierJeu = nullptr;
 
-    // A left, or right, press on hole c of the current row, once accepted.
-    void PoserPion(int c);
-    void RetirerPion(int c);
+    // The verbs of the board, once the action is accepted: pick colour i;
+    // put the picked colour into hole c of the current row; take hole c's peg
+    // out; leave hole c empty on purpose; empty the whole row; refuse, with
+    // the refusal's sound; submit the row.
+    void ChoisirCouleur(int i) override;
+    void PoserPion(int c) override;
+    void RetirerPion(int c) override;
+    void LaisserVide(int c) override;
+    void EffacerRangee();
+    void Refuser(Refus refus) override;
+    void SoumettreRangee();
 
-    // True from "Valider" until its answer has been shown.
-    bool VerificationEnCours() const { return verification_.EnCours(); }
-    // The cover hides the code on the upper board.
-    bool CodeCache() const { return capotPose_; }
+    // What the keyboard and the screen reader read.
+    const Partie &PartieJouee() const override { return Jeu; }
+    bool VerificationEnCours() const override { return verification_.EnCours(); }
+    bool CodeCache() const override { return capotPose_; }
+    int NiveauChoisi() const override;
+    int RangeeRepondue() const override { return rangeeRepondue_; }
+    bool LaisseVide(int c) const override;
+    int TrouSuivant() const override;
+    ChangementsPlateau &Changements() override { return changements_; }
+
     int Facteur() const { return facteur_; }
     // Renders the whole window again for another whole device factor.
     void ChangerFacteur(int facteur);
-
-signals:
-    // What changes on the board, for the keyboard and for assistive technology.
-    void PionPose(int colonne);
-    void PionRetire(int colonne);   // -1: the whole row
-    void CouleurChangee();
-    void PartieCommencee();
-    void ReponseAffichee(int rangee); // the last key peg of the row's answer is down
-    void VerificationTerminee();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -132,9 +141,15 @@ protected:
 
 private:
     void CreerDisposition();
+    void CreerControles();
+    void CreerImages(QWidget *zone);
+    void CreerBoutons(QWidget *zone);
+    void CreerMenus();
+    void RelierGestionnaires();
     void PreparerArt(const TBitmap &plateauBas, const TBitmap &planche);
     void DessinerCombinaison();
-    void JouerSon(const QString &nom);
+    void JouerSon(const QString &nom);   // a file of the media folder
+    void JouerSon(Bruitage bruitage);
     void AfficherCompteur();
     bool SurTrouCourant(int x, int y) const;
     void DessinerPalette();
@@ -142,6 +157,9 @@ private:
     TForm2 *Infos();
     Sequence Verifier();         // the steps of "Valider"
     void FinVerification();
+    void ViderTrou(int c);
+    void ReponseAffichee();
+    void MarquerLaisse(int c, bool laisse);
 
     Environnement environnement_;
     std::unique_ptr<LecteurSons> sonsPropres_;
@@ -153,6 +171,11 @@ private:
     bool fermetureDemandee_ = false;
     bool capotPose_ = false;     // the cover is drawn on the working upper board
     bool ecranSuivi_ = false;
+    ChangementsPlateau changements_;
+    // Holes of row rangeeLaissee_ left empty on purpose; another row has none.
+    std::array<bool, NombreTrous> laissesVides_{};
+    int rangeeLaissee_ = -1;
+    int rangeeRepondue_ = -1;
 };
 
 } // namespace chromacode

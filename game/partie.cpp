@@ -1,5 +1,7 @@
 #include "partie.h"
 
+#include <algorithm>
+
 namespace chromacode {
 
 void Partie::TirerCombinaison(int niveau)
@@ -79,7 +81,7 @@ void Partie::MelangerReponse()
 
 Issue Partie::Conclure()
 {
-    if (Reponse == "2222") {
+    if (Gagnante(Reponse)) {
         PartieFinie = true;
         return Issue::Gagne;
     }
@@ -104,6 +106,41 @@ bool CombinaisonValide(const std::string &code, int niveau)
             return false;
     }
     return true;
+}
+
+int SymboleCode(const std::string &code, int k)
+{
+    return code[std::size_t(k - 1)] - '0';
+}
+
+Fiche FicheReponse(const std::string &reponse, int k)
+{
+    switch (reponse[std::size_t(k - 1)]) {
+    case '2': return Fiche::Noire;
+    case '1': return Fiche::Blanche;
+    default: return Fiche::Aucune;
+    }
+}
+
+int Noires(const std::string &reponse)
+{
+    return int(std::count(reponse.begin(), reponse.end(), '2'));
+}
+
+int Blanches(const std::string &reponse)
+{
+    return int(std::count(reponse.begin(), reponse.end(), '1'));
+}
+
+int DerniereFiche(const std::string &reponse)
+{
+    const std::size_t fin = reponse.find_last_not_of('0');
+    return fin == std::string::npos ? 0 : int(fin) + 1;
+}
+
+bool Gagnante(const std::string &reponse)
+{
+    return reponse == "2222";
 }
 
 } // namespace chromacode

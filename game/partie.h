@@ -55,4 +55,16 @@ public:
 // True when the code is four symbols allowed at the level.
 bool CombinaisonValide(const std::string &code, int niveau);
 
+// The colour index (0..5), or Trou, at slot k (1..4) of a code.
+int SymboleCode(const std::string &code, int k);
+
+// The answer read through the rules: the key peg of slot k (1..4), the
+// counts of each kind, the last slot that holds one (0: none) and a win.
+enum class Fiche { Aucune, Blanche, Noire };
+Fiche FicheReponse(const std::string &reponse, int k);
+int Noires(const std::string &reponse);
+int Blanches(const std::string &reponse);
+int DerniereFiche(const std::string &reponse);
+bool Gagnante(const std::string &reponse);
+
 } // namespace chromacode

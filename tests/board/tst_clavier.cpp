@@ -1,5 +1,5 @@
 // Playing from the keyboard: the keys, the focus around a check, the marker,
-// and what assistive technology reads and hears.
+// what assistive technology reads and hears, and the verbs asked of the board.
 #include "accessibilite.h"
 #include "anneaufocus.h"
 #include "annonce.h"
@@ -83,6 +83,63 @@ bool Entendu(const QList<Annonce> &liste, QAccessible::Event type, const QString
     return std::any_of(liste.begin(), liste.end(), [&](const Annonce &a) { return a.type == type && a.nom == nom; });
 }
 
+// A board that records the verbs asked of it and plays them on a game record.
+class PlateauEnregistre : public PlateauJeu
+{
+public:
+    PlateauEnregistre() { jeu.ViderRangee(0); }
+
+    const Partie &PartieJouee() const override { return jeu; }
+    bool VerificationEnCours() const override { return verification; }
+    bool CodeCache() const override { return true; }
+    int NiveauChoisi() const override { return 0; }
+    int RangeeRepondue() const override { return -1; }
+    bool LaisseVide(int c) const override { return laisses[std::size_t(c)]; }
+    int TrouSuivant() const override
+    {
+        for (int c = 0; c < NombreTrous && !jeu.PartieFinie && !verification; ++c)
+            if (jeu.Essais[0][c] == Trou && !laisses[std::size_t(c)])
+                return c;
+        return -1;
+    }
+    void ChoisirCouleur(int i) override
+    {
+        verbes << QStringLiteral("couleur %1").arg(i);
+        jeu.CouleurChoisie = i;
+    }
+    void PoserPion(int c) override
+    {
+        verbes << QStringLiteral("poser %1").arg(c);
+        jeu.Essais[0][c] = jeu.CouleurChoisie;
+        emit changements.PionPose(c);
+    }
+    void RetirerPion(int c) override
+    {
+        verbes << QStringLiteral("retirer %1").arg(c);
+        jeu.Essais[0][c] = Trou;
+        laisses[std::size_t(c)] = false;
+        emit changements.PionRetire(c);
+    }
+    void LaisserVide(int c) override
+    {
+        verbes << QStringLiteral("laisser %1").arg(c);
+        laisses[std::size_t(c)] = true;
+        emit changements.TrouLaisseVide(c);
+    }
+    void Refuser(Refus refus) override
+    {
+        static const char *const Noms[] = {"muet", "partie finie", "vérification", "pleine", "vide"};
+        verbes << QStringLiteral("refus ") + QString::fromUtf8(Noms[int(refus)]);
+    }
+    ChangementsPlateau &Changements() override { return changements; }
+
+    Partie jeu;
+    bool verification = false;
+    std::array<bool, NombreTrous> laisses{};
+    QStringList verbes;
+    ChangementsPlateau changements;
+};
+
 } // namespace
 
 class TestClavier : public QObject
@@ -147,6 +204,53 @@ private slots:
         QCOMPARE(f.Jeu.CouleurChoisie, couleur);
         QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 28 * couleur));
         QCOMPARE(banc.sons.noms, sons);
+    }
+
+    // The keyboard on a board of its own: each key asks the board's verbs,
+    // a refusal with its reason, and nothing else.
+    void verbesDemandes_data()
+    {
+        QTest::addColumn<QList<int>>("touches");
+        QTest::addColumn<int>("etat");  // 0 playing, 1 game over, 2 check under way
+        QTest::addColumn<QStringList>("verbes");
+        QTest::newRow("digits and 0") << QList<int>{Qt::Key_3, Qt::Key_0, Qt::Key_1} << 0
+                                      << QStringList{"couleur 2", "poser 0", "laisser 1", "couleur 0", "poser 2"};
+        QTest::newRow("Backspace takes back, empty holes too")
+            << QList<int>{Qt::Key_1, Qt::Key_0, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace} << 0
+            << QStringList{"couleur 0", "poser 0", "laisser 1", "retirer 1", "retirer 0", "refus vide"};
+        QTest::newRow("full row") << QList<int>{Qt::Key_2, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_2, Qt::Key_0}
+                                  << 0
+                                  << QStringList{"couleur 1", "poser 0", "laisser 1", "laisser 2", "laisser 3",
+                                                 "refus pleine", "refus pleine"};
+        QTest::newRow("game over") << QList<int>{Qt::Key_4, Qt::Key_0, Qt::Key_Backspace} << 1
+                                   << QStringList(3, "refus partie finie");
+        QTest::newRow("check under way") << QList<int>{Qt::Key_4, Qt::Key_0, Qt::Key_Backspace} << 2
+                                         << QStringList(3, "refus vérification");
+    }
+
+    void verbesDemandes()
+    {
+        QFETCH(QList<int>, touches);
+        QFETCH(int, etat);
+        QFETCH(QStringList, verbes);
+        PlateauEnregistre plateau;
+        plateau.jeu.PartieFinie = etat == 1;
+        plateau.verification = etat == 2;
+        QWidget fenetre;
+        auto *valider = new QPushButton(&fenetre);
+        auto *effacer = new QPushButton(&fenetre);
+        Clavier clavier(plateau, {&fenetre, valider, effacer, new QWidget(&fenetre), new TImage(&fenetre),
+                                  new TImage(&fenetre)});
+        QList<int> relectures;
+        connect(&clavier, &Clavier::RelectureDemandee, this, [&](int sens) { relectures << sens; });
+        for (int touche : touches)
+            QTest::keyClick(&fenetre, Qt::Key(touche));
+        QCOMPARE(plateau.verbes, verbes);
+        // Up and Down on a button ask for the rows to be read, and play nothing.
+        QTest::keyClick(valider, Qt::Key_Up);
+        QTest::keyClick(effacer, Qt::Key_Down);
+        QCOMPARE(relectures, (QList<int>{1, -1}));
+        QCOMPARE(plateau.verbes, verbes);
     }
 
     // The same try by keys and by mouse leaves the same board.

@@ -1,12 +1,15 @@
 // What the board window starts from: the embedded art, read in place, with the
 // pixels the generator drew; the fonts of the layout, looked up among the
 // installed families only, looking exactly as the full family lists do; and
-// the work left until the first picture is on the screen.
+// the work left until the first picture is on the screen; the sound files
+// that its cues name.
 #include "art.h"
+#include "bruitages.h"
 #include "imagebrute.h"
 #include "polices.h"
 #include "premiereimage.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <QPainter>
 #include <QtTest>
@@ -60,6 +63,19 @@ private slots:
         QVERIFY(!ensuite);
         QCoreApplication::processEvents();
         QVERIFY(ensuite);
+    }
+
+    // The cues name the sound files of the media folder, each its own.
+    void bruitagesDesMedias()
+    {
+        QStringList noms;
+        for (const char *nom : FichiersBruitages)
+            noms << QString::fromLatin1(nom);
+        noms.sort();
+        QCOMPARE(QDir(QStringLiteral(CHROMACODE_MEDIAS_DIR)).entryList({QStringLiteral("*.wav")}, QDir::Files,
+                                                                        QDir::Name),
+                 noms);
+        QCOMPARE(FichierBruitage(Bruitage::Tounc2), QStringLiteral("Tounc2.wav"));
     }
 
     void artEmbarque_data()

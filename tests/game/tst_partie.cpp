@@ -179,6 +179,38 @@ private slots:
         }
     }
 
+    // The answer as the board reads it: slot by slot, counted, and a win.
+    void lecture_data()
+    {
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("fiches");   // N black, B white, - none, by slot
+        QTest::addColumn<int>("derniere");
+        QTest::addColumn<bool>("gagnante");
+        QTest::newRow("four black") << "2222" << "NNNN" << 4 << true;
+        QTest::newRow("nothing") << "0000" << "----" << 0 << false;
+        QTest::newRow("shuffled, last slot empty") << "1120" << "BBN-" << 3 << false;
+        QTest::newRow("gap before the last") << "0201" << "-N-B" << 4 << false;
+        QTest::newRow("three black") << "2202" << "NN-N" << 4 << false;
+        QTest::newRow("four white") << "1111" << "BBBB" << 4 << false;
+    }
+
+    void lecture()
+    {
+        QFETCH(QString, reponse);
+        QFETCH(QString, fiches);
+        QFETCH(int, derniere);
+        QFETCH(bool, gagnante);
+        const std::string r = reponse.toStdString();
+        QString lues;
+        for (int k = 1; k <= NombreTrous; ++k)
+            lues += FicheReponse(r, k) == Fiche::Noire ? 'N' : FicheReponse(r, k) == Fiche::Blanche ? 'B' : '-';
+        QCOMPARE(lues, fiches);
+        QCOMPARE(Noires(r), int(fiches.count('N')));
+        QCOMPARE(Blanches(r), int(fiches.count('B')));
+        QCOMPARE(DerniereFiche(r), derniere);
+        QCOMPARE(Gagnante(r), gagnante);
+    }
+
     void melange_data()
     {
         QTest::addColumn<std::uint32_t>("heure");
