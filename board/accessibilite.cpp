@@ -354,48 +354,51 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (const std::optional<GenreImage> g = genre()) {
+        if (const std::optional<GenreImage> g = Genre()) {
             if (t == QAccessible::Name)
-                return NomImage(*g, *plateau());
-            const QString description = t == QAccessible::Description ? DescriptionImage(*g, *plateau()) : QString();
+                return NomImage(*g, *Plateau());
+            const QString description = t == QAccessible::Description ? DescriptionImage(*g, *Plateau()) : QString();
             if (!description.isEmpty())
                 return description;
         }
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return int(enfants().elements.size()); }
-    QAccessibleInterface *child(int index) const override { return enfants().Enfant(index); }
-    int indexOfChild(const QAccessibleInterface *enfant) const override { return enfants().Index(enfant); }
+    int childCount() const override { return int(Enfants().elements.size()); }
+    QAccessibleInterface *child(int index) const override { return Enfants().Enfant(index); }
+    int indexOfChild(const QAccessibleInterface *enfant) const override { return Enfants().Index(enfant); }
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        Element *enfant = enfants().A(x, y);
+        Element *enfant = Enfants().A(x, y);
         QAccessibleInterface *plusPetit = enfant ? enfant->childAt(x, y) : nullptr;
         return plusPetit ? plusPetit : enfant;
     }
 
     // The row r, hole (c, r), key pegs of row r and palette colour i.
-    Element *rangee(int r) const { return Est(GenreImage::PlateauBas) ? enfants().elements[std::size_t(r)] : nullptr; }
-    Element *trou(int c, int r) const { return rangee(r) ? rangee(r)->enfants.elements[std::size_t(c)] : nullptr; }
-    Element *fiches(int r) const { return rangee(r) ? rangee(r)->enfants.elements[NombreTrous] : nullptr; }
-    Element *couleur(int i) const { return Est(GenreImage::Palette) ? enfants().elements[std::size_t(i)] : nullptr; }
+    Element *Rangee(int r) const { return Est(GenreImage::PlateauBas) ? Enfants().elements[std::size_t(r)] : nullptr; }
+    Element *TrouAcces(int c, int r) const { return Rangee(r) ? Rangee(r)->enfants.elements[std::size_t(c)] : nullptr; }
+    Element *Fiches(int r) const { return Rangee(r) ? Rangee(r)->enfants.elements[NombreTrous] : nullptr; }
+    Element *CouleurAcces(int i) const
+    {
+        return Est(GenreImage::Palette) ? Enfants().elements[std::size_t(i)] : nullptr;
+    }
 
 private:
-    const PlateauJeu *plateau() const { return dynamic_cast<const PlateauJeu *>(widget()->window()); }
+    const PlateauJeu *Plateau() const { return dynamic_cast<const PlateauJeu *>(widget()->window()); }
 
     // The genre of a picture of a board window; none for any other picture.
-    std::optional<GenreImage> genre() const
+    std::optional<GenreImage> Genre() const
     {
         const QVariant genre = object()->property(ProprieteGenre);
-        if (!genre.isValid() || !plateau())
+        if (!genre.isValid() || !Plateau())
             return std::nullopt;
         return GenreImage(genre.toInt());
     }
-    bool Est(GenreImage g) const { return genre() == g; }
+    bool Est(GenreImage g) const { return Genre() == g; }
 
-    const ListeElements &enfants() const
+    const ListeElements &Enfants() const
     {
-        if (!enfants_.elements.empty() || !genre())
+        if (!enfants_.elements.empty() || !Genre())
             return enfants_;
         auto *moi = const_cast<AccesImage *>(this);
         const Enregistrer nouveau = [this](Element *element) {
@@ -404,10 +407,10 @@ private:
         };
         if (Est(GenreImage::PlateauBas))
             for (int r = 0; r < NombreRangees; ++r)
-                enfants_.elements.push_back(CreerRangee(moi, *plateau(), r, nouveau));
+                enfants_.elements.push_back(CreerRangee(moi, *Plateau(), r, nouveau));
         else if (Est(GenreImage::Palette))
             for (int i = 0; i < NombreCouleurs; ++i)
-                enfants_.elements.push_back(CreerCouleur(moi, *plateau(), i, nouveau));
+                enfants_.elements.push_back(CreerCouleur(moi, *Plateau(), i, nouveau));
         return enfants_;
     }
 
@@ -561,25 +564,25 @@ QWidget *AnnoncesPlateau::Image(GenreImage genre) const
 QAccessibleInterface *AnnoncesPlateau::Rangee(int r) const
 {
     AccesImage *bas = Acces(Image(GenreImage::PlateauBas));
-    return bas ? bas->rangee(r) : nullptr;
+    return bas ? bas->Rangee(r) : nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::TrouAcces(int c, int r) const
 {
     AccesImage *bas = Acces(Image(GenreImage::PlateauBas));
-    return bas ? bas->trou(c, r) : nullptr;
+    return bas ? bas->TrouAcces(c, r) : nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::Fiches(int r) const
 {
     AccesImage *bas = Acces(Image(GenreImage::PlateauBas));
-    return bas ? bas->fiches(r) : nullptr;
+    return bas ? bas->Fiches(r) : nullptr;
 }
 
 QAccessibleInterface *AnnoncesPlateau::CouleurAcces(int i) const
 {
     AccesImage *palette = Acces(Image(GenreImage::Palette));
-    return palette ? palette->couleur(i) : nullptr;
+    return palette ? palette->CouleurAcces(i) : nullptr;
 }
 
 void AnnoncesPlateau::Annoncer(QAccessibleEvent &evenement)

@@ -10,7 +10,7 @@ namespace chromacode::geometrie {
 struct Point { int x, y; };
 struct Rect {
     int x, y, w, h;
-    constexpr bool contient(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    constexpr bool Contient(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
 // The window's client area, below the menu bar.
