@@ -49,8 +49,13 @@ AttendreFin "$veille" 90 || Echec "the watcher still runs 90 s on"
 [ "$code" -eq 0 ] || Echec "no \"remove:\" message for $ident within 60 s: $(tr '\n' '|' <"$travail/messages")"
 # The message comes once a window is asked to map: the board's, the one window
 # of a sound start; openbox maps it on that request, a moment later under load.
-fenetre=$(AttendreFenetre -p "$partie" -t 10 '^Chromacode - Version 1\.7$') \
-    || Echec "start-up ended, and no board window was shown within 10 s"
+fenetre=$(AttendreFenetre -p "$partie" -t 10 '^Chromacode - Version 1\.7$') || {
+    etat="the game has ended"
+    Vivant "$partie" && etat="the game runs"
+    fenetres=$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+        printf '"%s" ' "$(xdotool getwindowname "$w")"; done)
+    Echec "start-up ended, and no board window was shown within 10 s; $etat, windows shown: ${fenetres:-none}; its output: $(cat "$travail/jeu.log")"
+}
 sed -n '/^ready$/!s/^/  /p' "$travail/messages"
 Touche ctrl+q
 attendre_fin X11
