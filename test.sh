@@ -6,6 +6,10 @@
 # ./build-fuzz; then runs the suite in ./build-asan under C.UTF-8 while each
 # fuzz target runs for 30 s. Every step runs even after a failure; the
 # status is 1 when any failed.
+# Two slow tests run in one suite only, where they find the most: the race
+# of swapped media files under the sanitizers, which see what a race
+# corrupts; Orca's speech in ./build (the accessibility tree, which it
+# reads, is checked under the sanitizers by accessibility.arbre).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -31,7 +35,8 @@ if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCa
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 fi
 if cmake --build build; then
-    (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais") \
+    (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais" \
+        -E '^reliability\.course$') \
         || echecs+=("the suite in ./build")
 else
     echecs+=("the build in ./build")
@@ -42,7 +47,8 @@ wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./buil
 # Niced: they run for their 30 s whatever they get, and the suite comes first.
 nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
 fuzz=$!
-env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais" scripts/test-sanitizers.sh build-asan \
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais" \
+    CHROMACODE_EXCLURE='^accessibility\.parole$' scripts/test-sanitizers.sh build-asan \
     || echecs+=("the suite in ./build-asan")
 wait "$fuzz" || echecs+=("the fuzz targets")
 cat build-fuzz/fuzz.log

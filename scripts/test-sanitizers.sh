@@ -4,6 +4,7 @@
 # run on a sanitized build and are left out.
 #   scripts/test-sanitizers.sh [build folder]    (default: build-asan)
 # CHROMACODE_ESSAIS: how many tests at once (default: the number of cores).
+# CHROMACODE_EXCLURE: a regular expression of further tests to leave out.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 dossier=${1:-$racine/build-asan}
@@ -21,4 +22,4 @@ export LSAN_OPTIONS="suppressions=$racine/tests/reliability/lsan.supp:print_supp
 # need a bus start their own (dbus-run-session).
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent}
 cd "$dossier"
-ctest --output-on-failure --timeout 900 -j"$jobs" -E '^reliability\.valgrind$'
+ctest --output-on-failure --timeout 900 -j"$jobs" -E "^reliability\\.valgrind\$${CHROMACODE_EXCLURE:+|$CHROMACODE_EXCLURE}"
