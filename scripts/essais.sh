@@ -168,6 +168,20 @@ FinirEnTant() { # PID
     Finir "$1"
 }
 
+#   OpenboxPrive LOG
+# starts openbox on $DISPLAY, its output in LOG, and sets $wm; fails until it
+# handles requests. It sets its properties before it handles requests, and a
+# window mapped in between is lost: it is ready once it has answered one, here
+# for two desktops (asked again until then).
+OpenboxPrive() {
+    openbox >"$1" 2>&1 &
+    wm=$!
+    Garder "$wm"
+    Attendre 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || return 1
+    _deux_bureaux() { xdotool set_num_desktops 2; xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2$'; }
+    PAS=0.2 Attendre 30 _deux_bureaux
+}
+
 #   SwayPrive CONFIG HOME [SWAY OPTION...]
 # starts a headless sway as $utilisateur on $XDG_RUNTIME_DIR, its log in
 # $travail/sway.log; sets $sway, $prise (its Wayland socket) and SWAYSOCK.

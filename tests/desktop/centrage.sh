@@ -92,16 +92,7 @@ for ligne in "${facteurs[@]}"; do
     # A folder of its own: the last server's display number is not this one's.
     mkdir "$travail/x$facteur"
     XvfbPrive "$travail/x$facteur" "$ecran" || echec "no X server of $ecran"
-    openbox >"$travail/openbox.log" 2>&1 &
-    wm=$!
-    Garder "$wm"
-    # Openbox sets its properties before it handles requests, and what comes in
-    # between is lost: it is ready once it has answered one, here for two desktops
-    # (asked again until then).
-    Attendre 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
-        || echec "openbox did not start: $(cat "$travail/openbox.log")"
-    deux_bureaux() { xdotool set_num_desktops 2; xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2$'; }
-    PAS=0.2 Attendre 30 deux_bureaux || echec "openbox does not answer: $(cat "$travail/openbox.log")"
+    OpenboxPrive "$travail/openbox.log" || echec "openbox does not answer: $(cat "$travail/openbox.log")"
     essai oui "$facteur"
     Finir "$wm" "$xvfb"
 done

@@ -31,11 +31,7 @@ attendre_fin() { # NAME
 
 echo "X11, openbox:"
 XvfbPrive "$travail" || Echec "no X server"
-openbox >"$travail/openbox.log" 2>&1 &
-wm=$!
-Garder "$wm"
-Attendre 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
-    || Echec "openbox did not start: $(cat "$travail/openbox.log")"
+OpenboxPrive "$travail/openbox.log" || Echec "openbox does not answer: $(cat "$travail/openbox.log")"
 ident="chromacode-essai-$$_TIME0"
 "$veilleur" --nouveau "$ident" 60 >"$travail/messages" 2>&1 &
 veille=$!
@@ -53,7 +49,7 @@ fenetre=$(AttendreFenetre -p "$partie" -t 10 '^Chromacode - Version 1\.7$') || {
     etat="the game has ended"
     Vivant "$partie" && etat="the game runs"
     fenetres=$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
-        printf '"%s" ' "$(xdotool getwindowname "$w")"; done)
+        printf '"%s" ' "$(xdotool getwindowname "$w")"; done || true)
     Echec "start-up ended, and no board window was shown within 10 s; $etat, windows shown: ${fenetres:-none}; its output: $(cat "$travail/jeu.log")"
 }
 sed -n '/^ready$/!s/^/  /p' "$travail/messages"
