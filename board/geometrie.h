@@ -3,7 +3,9 @@
 // The board geometry: every place at which the board window draws or tests,
 // in pixels at 96 dpi, relative to the top-left corner of the picture named,
 // and the places of the window's controls. This is the only source of board
-// positions. It stands alone, for the art generator draws from it too.
+// positions. It needs only the game's size, for the art generator draws from it too.
+
+#include "dimensions.h"
 
 namespace chromacode::geometrie {
 
@@ -38,14 +40,12 @@ inline constexpr int HauteurRangee = 40;
 inline constexpr int GaucheTrous = 98;       // left edge of hole column 0
 inline constexpr int HautRangees = 9;        // top edge of screen row 0
 inline constexpr int LargeurRangee = 140;    // a row band, a little wider than its four columns
-inline constexpr int RangeesPlateau = 10;    // rows of holes on the lower board, as many as the tries
-inline constexpr int TrousParRangee = 4;
 
 // Hole column c (0..3) spans x 98 + 33c to 130 + 33c; screen row s (0..9)
 // spans y 9 + 40s to 48 + 40s, and its game row is 9 - s.
 constexpr int ColonneX(int c) { return GaucheTrous + LargeurColonne * c; }
 constexpr int RangeeY(int s) { return HautRangees + HauteurRangee * s; }
-constexpr int RangeeEcran(int r) { return RangeesPlateau - 1 - r; }
+constexpr int RangeeEcran(int r) { return NombreRangees - 1 - r; }
 
 // The hit test on the lower board: the column and game row under (x, y).
 // Divisions truncate toward zero, so y 0..8 belongs to screen row 0 and
@@ -55,7 +55,7 @@ constexpr Case TestTrou(int x, int y)
 {
     const int c = (x - GaucheTrous) / LargeurColonne;
     const int s = (y - HautRangees) / HauteurRangee;
-    return {c, RangeeEcran(s), x >= GaucheTrous && c < TrousParRangee};
+    return {c, RangeeEcran(s), x >= GaucheTrous && c < NombreTrous};
 }
 
 // Top-left corner of the peg sprite of hole (c, r) on the lower board:

@@ -40,9 +40,6 @@ namespace chromacode {
 
 namespace g = geometrie;
 
-static_assert(g::RangeesPlateau == NombreRangees && g::TrousParRangee == NombreTrous,
-              "the lower board holds every try of the rules");
-
 namespace {
 
 const QString PlateauHautFichier = QStringLiteral("PlateauHaut.bmp");

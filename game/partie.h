@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dimensions.h"
 #include "generateur.h"
 #include "horloge.h"
 
@@ -8,12 +9,6 @@
 #include <string>
 
 namespace chromacode {
-
-// An empty hole in a try; as the character '6', a hole that is part of the code.
-constexpr std::int32_t Trou = 6;
-constexpr int NombreRangees = 10;
-constexpr int NombreTrous = 4;
-constexpr int NombreCouleurs = 6;
 
 enum Niveau : int { Novice = 0, Expert = 1, Commando = 2 };
 
