@@ -62,8 +62,9 @@ def demarrer_son(dossier):
         raise SystemExit("PulseAudio does not start")
 
 
-def demarrer_parole(dossier):
-    """speech-dispatcher whose only voice writes each utterance, with the time, to a file."""
+def demarrer_parole(dossier, env_fr):
+    """speech-dispatcher whose only voice writes each utterance, with the time, to a file.
+    It runs in Orca's French locale: it ends at once when its locale is not installed."""
     conf = os.path.join(dossier, "speechd")
     os.makedirs(os.path.join(conf, "modules"))
     journal = os.path.join(dossier, "parole.log")
@@ -79,7 +80,8 @@ def demarrer_parole(dossier):
     os.makedirs(os.path.join(dossier, "speechd-log"))
     lancer(["speech-dispatcher", "-s", "-t", "0", "-C", conf, "-S", socket, "-c", "unix_socket",
             "-P", os.path.join(dossier, "speechd.pid"),
-            "-L", os.path.join(dossier, "speechd-log")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            "-L", os.path.join(dossier, "speechd-log")], env=dict(os.environ, **env_fr),
+           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not attendre(lambda: os.path.exists(socket)):
         journaux = glob.glob(os.path.join(dossier, "speechd-log", "*"))
         raise SystemExit("speech-dispatcher does not start: "
@@ -281,7 +283,7 @@ try:
     env_fr = francais(dossier)
     commun.demarrer_affichage(ATTENTE)
     demarrer_son(dossier)
-    journal = Journal(demarrer_parole(dossier))
+    journal = Journal(demarrer_parole(dossier, env_fr))
     demarrer_orca(dossier, env_fr)
     if not verifier(attendre(journal.lignes, 60), "Orca never spoke"):
         raise SystemExit(1)
