@@ -20,7 +20,7 @@ essais=$(( coeurs < 6 ? 6 : coeurs ))
 # The other two builds take the cores the first leaves idle (at most as many
 # compilers in all as the memory of a small machine bears).
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
-[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
 asan=$!

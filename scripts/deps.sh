@@ -8,12 +8,23 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
        fonts-lato fonts-liberation fonts-dejavu-core)
-test=(xvfb xauth xdotool imagemagick x11-utils pulseaudio pulseaudio-utils faketime
+test=(xvfb xauth xdotool imagemagick x11-utils pulseaudio-utils faketime
       libx11-dev desktop-file-utils appstream valgrind file dpkg-dev tesseract-ocr
       dbus dbus-bin dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
       lintian devscripts man-db openbox sway grim wtype jq qt6-wayland libwayland-dev libwayland-bin
-      clang-14 libclang-rt-14-dev libpulse-dev appstream-compose librsvg2-bin mandoc wayland-protocols
-      orca speech-dispatcher espeak-ng sox locales)
+      clang libclang-rt-dev libpulse-dev appstream-compose librsvg2-bin librsvg2-common mandoc
+      wayland-protocols orca speech-dispatcher espeak-ng sox locales)
+
+Installe() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# The sound tests run on a private server of the kind the machine has: PipeWire
+# where a desktop brought it (its pipewire-audio conflicts with pulseaudio),
+# PulseAudio otherwise.
+if Installe pipewire-pulse || Installe pipewire-audio; then
+    test+=(pipewire pipewire-pulse wireplumber)
+else
+    test+=(pulseaudio)
+fi
 
 etape=${1:-build}
 want=("${build[@]}")
@@ -21,11 +32,10 @@ want=("${build[@]}")
 
 missing=()
 for p in "${want[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    Installe "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 root=()
 if [ "$(id -u)" -ne 0 ]; then
     pourquoi=""
@@ -108,4 +118,13 @@ Apt() {
 }
 
 Apt update -qq
-Apt install -y -qq --no-install-recommends "${missing[@]}"
+# Nothing is ever removed: when a wanted package would take another away, say
+# which and stop before installing anything.
+enleves=$(LC_ALL=C apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p' | tr '\n' ' ')
+if [ -n "$enleves" ]; then
+    echo "scripts/deps.sh: installing ${missing[*]} would remove ${enleves% }; nothing was installed." \
+         "To accept that, run: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+Apt install -y -qq --no-install-recommends --no-remove "${missing[@]}"

@@ -11,7 +11,7 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 dossier=${1:-$racine/build-fuzz}
 secondes=${2:-30}
 shift $(($# < 2 ? $# : 2))
-clang=${CHROMACODE_CLANG:-clang++-14}
+clang=${CHROMACODE_CLANG:-clang++}
 
 if [ ! -f "$dossier/build.ninja" ]; then
     cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_CXX_COMPILER="$clang" -DCHROMACODE_FUZZ=ON \
