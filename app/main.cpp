@@ -2,6 +2,7 @@
 // information window once the board is painted, and runs the event loop
 // until the board is closed.
 #include "affichage.h"
+#include "codage.h"
 #include "application.h"
 #include "aproposweb.h"
 #include "commande.h"
@@ -16,6 +17,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -81,6 +83,7 @@ int main(int argc, char *argv[])
     case Commande::Jouer:
         break;
     }
+    PasserEnUtf8();
     IgnorerTubesFermes();
     LimiterArenes();
     long adresses = 0;
@@ -92,6 +95,11 @@ int main(int argc, char *argv[])
                      adresses, AdressesMinimalesKio);
         return 1;
     }
+    // Under a tight address space the X server's shared memory, mapped for
+    // each window's picture, may fail to map, and Qt's X11 platform does not
+    // survive that: the pictures then go through the X connection instead.
+    if (sonoriteAdresses == Sonorite::Sans)
+        setenv("QT_XCB_NO_MITSHM", "1", 0);
     long pile = 0;
     if (!PreparerPile(&pile)) {
         std::fprintf(stderr,

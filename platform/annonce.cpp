@@ -60,14 +60,19 @@ void Annonceur::Dire(const QString &texte)
     qCDebug(lcParole).noquote() << texte;
     if (!window()->isVisible())
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // One path only: Orca (45.2 and later) says an announcement as it stands,
+    // where a notification shown would be said again, after the word
+    // "notification". The hidden notification keeps the text for readers.
+    notification_->setAccessibleName(texte);
+    QAccessibleAnnouncementEvent annonce(notification_, texte);
+    QAccessible::updateAccessibility(&annonce);
+#else
     notification_->hide();
     notification_->setAccessibleName(texte);
     notification_->show();
-    emit Dit(texte);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent annonce(notification_, texte);
-    QAccessible::updateAccessibility(&annonce);
 #endif
+    emit Dit(texte);
 }
 
 } // namespace chromacode

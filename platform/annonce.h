@@ -12,7 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcParole)
 // Orca 43 on Qt 6.4 reads a notification as it is shown, and with no role
 // name when it sits in a status bar: the announcer is such a pair of empty,
 // invisible widgets, and each text shows the notification again. Built
-// against Qt 6.8 or later it sends an announcement event as well.
+// against Qt 6.8 or later it sends an announcement event instead.
 class Annonceur : public QWidget
 {
     Q_OBJECT

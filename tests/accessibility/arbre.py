@@ -92,12 +92,27 @@ def chercher(objet, condition):
     return None
 
 
+# Roles by the library's enumeration, written in one fixed spelling: the
+# library's own names change between releases ("push button", then "button").
+ROLES = ("application", "frame", "filler", "panel", "list", "list item", "image", "label", "push button",
+         "radio button", "combo box", "menu bar", "menu", "popup menu", "menu item", "status bar",
+         "notification", "grouping")
+
+
+def role(objet):
+    code = objet.getRole()
+    for nom in ROLES:
+        if getattr(pyatspi, "ROLE_" + nom.upper().replace(" ", "_")) == code:
+            return nom
+    return "?" + objet.getRoleName()
+
+
 def decrire(objet, niveau=0):
     etat = objet.getState()
     etats = [nom for code, nom in ETATS.items() if etat.contains(code)]
     if not etat.contains(pyatspi.STATE_SHOWING):
         etats.append("caché")
-    ligne = "  " * niveau + "[%s] « %s »" % (objet.getRoleName(), objet.name)
+    ligne = "  " * niveau + "[%s] « %s »" % (role(objet), objet.name)
     if objet.description:
         ligne += " (%s)" % objet.description
     if etats:
@@ -118,9 +133,9 @@ def arbre(nom):
     return texte
 
 
-def nom_de(role, debut):
+def nom_de(nom_role, debut):
     Atspi.Accessible.clear_cache(app)
-    objet = chercher(app, lambda o: o.getRoleName() == role and o.name.startswith(debut))
+    objet = chercher(app, lambda o: role(o) == nom_role and o.name.startswith(debut))
     return objet.name if objet is not None else None
 
 
@@ -133,7 +148,7 @@ def touches(*noms):
 
 def noter(evenement):
     try:
-        annonces.append((evenement.type, evenement.source.getRoleName(), evenement.source.name,
+        annonces.append((evenement.type, role(evenement.source), evenement.source.name,
                          evenement.source.description))
     except Exception:  # the source may be gone already
         pass

@@ -82,7 +82,8 @@ wl env -u DISPLAY QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=1 
 partie=$!
 rendu=""
 rendu() {
-    rendu=$(grep -m 1 -F "xdg_activation_v1@" "$travail/jeu.log" | grep -F ".activate(\"$jeton\", wl_surface@") || true
+    # The request by name: libwayland writes an object as interface@id, or interface#id from 1.23.
+    rendu=$(grep -m 1 -E "xdg_activation_v1[@#][0-9]+\.activate\(\"$jeton\", wl_surface[@#][0-9]+" "$travail/jeu.log") || true
     [ -n "$rendu" ] && return 0
     Vivant "$partie" || Echec "the game ended: $(tail -n 20 "$travail/jeu.log")"
     return 1

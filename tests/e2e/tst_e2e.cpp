@@ -1089,9 +1089,11 @@ void TestBoutEnBout::boiteErreurSansMedias()
     EXIGER(Fenetres(MotifPlateau).isEmpty(), QStringLiteral("the board shows before the error box is closed"));
 
     const QString lu = Lire(CaptureStable(boite));
-    // OCR puts spaces where the letters are wide apart; compare without any.
+    // OCR puts spaces where the letters are wide apart, and reads the box's
+    // icon, beside the text, as a sign of its own ("©" for Qt 6.8's): the
+    // text is compared without either.
     QString texte = lu;
-    texte.remove(QRegularExpression(QStringLiteral("\\s")));
+    texte.remove(QRegularExpression(QStringLiteral("[^\\w'./-]")));
     const QString attendu = QStringLiteral("Impossibled'ouvrirlefichier") + QDir::tempPath() + QLatin1Char('/');
     const QString fin = QStringLiteral("/jeu/Medias/PlateauHaut.bmp.");
     // The temporary folder's random letters are left out: OCR may take an l for an I.

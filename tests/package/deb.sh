@@ -13,7 +13,7 @@ version=${CHROMACODE_VERSION:?the project version, set by ctest}
 # shellcheck source=../../scripts/essais.sh
 . "$(dirname "$0")/../../scripts/essais.sh"
 echec() { Echec "$@"; }
-Outils cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file
+Outils cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file readelf c++
 Travail
 
 cpack --config "$build/CPackConfig.cmake" -B "$travail/paquet" >"$travail/cpack.log" 2>&1 \
@@ -29,10 +29,17 @@ champ() { dpkg-deb -f "$deb" "$1"; }
 depends=$(champ Depends)
 echo "Depends: $depends"
 # From the links (dpkg-shlibdeps), then what the program loads by itself:
-# libqt6gui6 carries the X11 platform plugin, the rest are fonts and Qt's
-# French texts.
-for p in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 \
-         qt6-translations-l10n fonts-lato fonts-liberation fonts-dejavu-core; do
+# Qt's GUI library's package carries the X11 platform plugin, the rest are
+# fonts and Qt's French texts. The libraries' packages as this system names
+# them (libqt6core6 on Debian 12, libqt6core6t64 on 13).
+PaquetDe() { dpkg -S "$1" 2>/dev/null | sed -n '1s/[:,].*//p'; }
+bibliotheques=()
+for b in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libSDL2-2.0.so.0; do
+    p=$(PaquetDe "*/$b")
+    [ -n "$p" ] || echec "no package holds $b"
+    bibliotheques+=("$p")
+done
+for p in "${bibliotheques[@]}" qt6-translations-l10n fonts-lato fonts-liberation fonts-dejavu-core; do
     sed 's/, */\n/g' <<<"$depends" | sed 's/ .*//' | grep -qxF "$p" || echec "Depends lacks $p"
 done
 
@@ -57,10 +64,18 @@ echo "Installed-Size: $taille KiB, du -sk of the unpacked files: $reelle KiB"
 jeu_reel=$(readlink -f "$racine/usr/games/chromacode")
 [ -x "$jeu_reel" ] || echec "usr/games/chromacode leads to $jeu_reel"
 
-# Debian 12's own start files carry no control-flow marking, so no program
-# built there can show one: that line alone is left out.
+# A control-flow marking shows only when every object linked carries it:
+# where the system's own start files carry none (Debian 12 and 13 on amd64),
+# no program built there can show it, and that line alone is left out.
 if [ "$durci" = oui ]; then
-    hardening-check --nocfprotection "$jeu_reel" || echec "hardening-check fails"
+    sans=()
+    demarrage=$(readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null) || true
+    grep -q 'x86 feature: IBT, SHSTK' <<<"$demarrage" || sans+=(--nocfprotection)
+    # Branch protection is AArch64's; hardening-check asks for it from Debian 13 on.
+    if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+        grep -q 'AArch64 feature: BTI' <<<"$demarrage" || sans+=(--nobranchprotection)
+    fi
+    hardening-check "${sans[@]}" "$jeu_reel" || echec "hardening-check fails"
 fi
 
 # Every screenshot the AppStream data names is in the package, at its size.
