@@ -52,10 +52,12 @@ Demonter() {
 trap Demonter EXIT
 cp -a "$vierge/." "$dir/"
 cp /etc/resolv.conf "$dir/etc/resolv.conf"
-for m in proc sys dev dev/pts; do
+# /dev/shm a tmpfs of its own, as on a booted system: every user writes there.
+for m in proc sys dev dev/pts dev/shm; do
     case "$m" in
     proc) mount -t proc proc "$dir/proc" ;;
     sys) mount -t sysfs sys "$dir/sys" ;;
+    dev/shm) mount -t tmpfs -o mode=1777,nosuid,nodev shm "$dir/dev/shm" ;;
     *) mount --bind "/$m" "$dir/$m" ;;
     esac
     montes+=("$dir/$m")

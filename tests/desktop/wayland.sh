@@ -90,16 +90,14 @@ read -r px py pl ph <<<"$zone"
 # Clicks through the virtual pointer, pictures by grim, in the window's area.
 fenetre=wayland facteur=1 menu=$((ph - HauteurClient))
 _clic() { wl "$pointeur" 1280 1024 $((px + $1)) $((py + $2)) "$3"; }
-# sway 1.10 may refuse a copy while the output repaints: asked again.
-_ecran() { Attendre 5 _copie "$1" || echec "grim could not copy the output"; }
-_copie() { wl grim -t ppm -g "$px,$py ${pl}x$ph" - >"$1" 2>"$travail/grim.log"; }
+_ecran() { wl grim -t ppm -g "$px,$py ${pl}x$ph" - >"$1"; }
 # The picture of WINDOW_AREA compared with the X11 one: equal within 30 s, or
 # the number of pixels that still differ.
 comparer() { # "x y w h" NAME
     local x y w h ecart=""
     read -r x y w h <<<"$1"
     egal() {
-        wl grim -g "$x,$y ${w}x$h" - >"$travail/wayland/$2.png" 2>/dev/null || return 1
+        wl grim -g "$x,$y ${w}x$h" - >"$travail/wayland/$2.png"
         ecart=$(compare -metric AE "$travail/wayland/$2.png" "$travail/x11/$2.png" null: 2>&1) || true
         [ "$ecart" = 0 ]
     }

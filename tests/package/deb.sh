@@ -72,7 +72,8 @@ if [ "$durci" = oui ]; then
     demarrage=$(readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null) || true
     grep -q 'x86 feature: IBT, SHSTK' <<<"$demarrage" || sans+=(--nocfprotection)
     # Branch protection is AArch64's; hardening-check asks for it from Debian 13 on.
-    if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    aide=$(hardening-check --help 2>&1) || true
+    if grep -q -- --nobranchprotection <<<"$aide"; then
         grep -q 'AArch64 feature: BTI' <<<"$demarrage" || sans+=(--nobranchprotection)
     fi
     hardening-check "${sans[@]}" "$jeu_reel" || echec "hardening-check fails"
