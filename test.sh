@@ -12,6 +12,9 @@
 # reads, is checked under the sanitizers by accessibility.arbre).
 set -euo pipefail
 cd "$(dirname "$0")"
+# A line per phase, with the time since the start, so that a long one is not taken for a hang.
+Phase() { echo "== $* (at $SECONDS s)"; }
+Phase "packages"
 scripts/deps.sh test
 coeurs=$(nproc)
 # Tests that play on a display mostly wait for the game: a few more than the cores.
@@ -30,11 +33,13 @@ fuzz=$!
 trap 'kill "$asan" "$fuzz" 2>/dev/null || true' EXIT
 
 echecs=()
+Phase "build in ./build; ./build-asan and ./build-fuzz build beside it"
 # A tree that ./run.sh made for playing leaves the tests out: turn them on.
 if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 fi
 if cmake --build build; then
+    Phase "suite in ./build"
     (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais" \
         -E '^reliability\.course$') \
         || echecs+=("the suite in ./build")
@@ -42,8 +47,10 @@ else
     echecs+=("the build in ./build")
 fi
 
+Phase "waiting for the builds in ./build-asan and ./build-fuzz"
 wait "$asan" || { cat build-asan/construction.log; echecs+=("the build in ./build-asan"); }
 wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./build-fuzz"); }
+Phase "suite in ./build-asan, fuzz targets 30 s each beside it"
 # Niced: they run for their 30 s whatever they get, and the suite comes first.
 nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
 fuzz=$!
@@ -53,6 +60,7 @@ env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais
 wait "$fuzz" || echecs+=("the fuzz targets")
 cat build-fuzz/fuzz.log
 
+Phase "done"
 if [ ${#echecs[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${echecs[@]}" >&2
     exit 1
