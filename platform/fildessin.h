@@ -6,7 +6,8 @@ namespace chromacode {
 // pool and waits for them; when a new pool thread cannot be created (address
 // space or thread limit), its task is lost and the GUI thread waits forever.
 // The pool is kept to one thread, started here and never ended, so drawing
-// never needs a new one. False when that thread could not start.
+// never needs a new one; Qt 6.6's own pool for drawing is turned off. False
+// when that thread could not start. Call it before the application object.
 bool PreparerFilDessin();
 
 } // namespace chromacode
