@@ -27,9 +27,9 @@ enum class Sonorite { Avec, Sans, Impossible };
 
 // The address space a whole session maps at most (start, a check, a new game,
 // the rules and About windows, a box, the link opener, Ctrl+Q), measured by
-// bench/limites.sh. Silent, it plays every step from 130 MiB, mapping 120 at
-// most (more when there is room: a second allocator arena); under that a
-// thread, a picture or the X server's shared memory fails. With sound it
+// bench/limites.sh. Silent, it plays every step from 130 MiB with Qt 6.4 and
+// 120 with Qt 6.8, mapping 121 at most (more when there is room: a second
+// allocator arena); under that a thread or a picture fails. With sound it
 // maps up to 754 MiB, 512 of them PulseAudio's eight 64 MiB pools (SDL opens
 // two contexts, each mapping its own pool and the server's ones), and under
 // a limit those pools fail to map and the device stays silent. Each
