@@ -120,10 +120,16 @@ Apt() {
 Apt update -qq
 # Nothing is ever removed: when a wanted package would take another away, say
 # which and stop before installing anything.
-enleves=$(LC_ALL=C apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p' | tr '\n' ' ')
+Enleves() { LC_ALL=C apt-get install -s --no-install-recommends "$@" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p' | tr '\n' ' '; }
+enleves=$(Enleves "${missing[@]}")
 if [ -n "$enleves" ]; then
-    echo "scripts/deps.sh: installing ${missing[*]} would remove ${enleves% }; nothing was installed." \
-         "To accept that, run: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    fautifs=() autres=()
+    for p in "${missing[@]}"; do
+        if [ -n "$(Enleves "$p")" ]; then fautifs+=("$p"); else autres+=("$p"); fi
+    done
+    reste="nothing else is missing"
+    [ ${#autres[@]} -eq 0 ] || reste="the others alone remove nothing: sudo apt-get install --no-install-recommends ${autres[*]}"
+    echo "scripts/deps.sh: installing ${fautifs[*]:-them together} would remove ${enleves% }, so nothing was installed; $reste" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"
