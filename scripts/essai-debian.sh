@@ -102,8 +102,9 @@ Etape run ./run.sh
 [ -x "$dir$maison/chromacode/build/jeu/Chromacode" ] || echo "   no game was built"
 if [ "$seulRun" = non ]; then
     Etape test ./test.sh
-    grep -E 'tests passed|tests failed out of|Failed|FAILED|all green|Done [0-9]+ runs|stat::' "$dir/tmp/test.log" \
-        | grep -vE '^ *[0-9]+/[0-9]+ Test .*Passed' | sed 's/^/   /' | head -n 40
+    # The phases with their times, each suite's count and failures, the fuzz targets.
+    grep -E '^== |tests passed|tests failed out of|\*\*\*Failed|\*\*\*Timeout|^FAILED|all green|^(bitmap|wav) ' "$dir/tmp/test.log" \
+        | sed 's/^/   /' | head -n 60
 fi
 
 if [ "$bureau" = oui ]; then
