@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -89,16 +88,23 @@ TLabelLien *NouveauLien(const QString &texte, const QString &bulle, QPoint posit
 // out (suspension points, quotes, brackets, colons, dashes, a slash).
 QString Parlable(QString texte)
 {
+    // Plain replacements: a regular expression's compiled code is what a
+    // memory checker cannot follow.
     texte.remove(QStringLiteral("..."));
     texte.remove(QLatin1Char('"'));
     texte.remove(QChar(0x00A9));
     texte.replace(QStringLiteral("ET/OU"), QStringLiteral("et ou"));
-    texte.replace(QRegularExpression(QStringLiteral(" *\\(([^)]*)\\) *")), QStringLiteral(", \\1, "));
-    texte.replace(QRegularExpression(QStringLiteral(" +: *")), QStringLiteral(", "));
-    texte.replace(QRegularExpression(QStringLiteral("(^|\\n)- +")), QStringLiteral("\\1"));
-    texte.replace(QStringLiteral(" - "), QStringLiteral(", "));
-    texte.replace(QRegularExpression(QStringLiteral(", *,")), QStringLiteral(","));
-    texte.replace(QRegularExpression(QStringLiteral("  +")), QStringLiteral(" "));
+    if (texte.startsWith(QLatin1String("- ")))
+        texte.remove(0, 2);
+    for (const char *signe : {" - ", "(", ")", ":"})
+        texte.replace(QLatin1String(signe), QLatin1String(", "));
+    // The commas the marks left: one at a time, none first or last.
+    texte = texte.simplified();
+    texte.replace(QStringLiteral(" ,"), QStringLiteral(","));
+    while (texte.contains(QLatin1String(",,")))
+        texte.replace(QStringLiteral(",,"), QStringLiteral(","));
+    while (texte.endsWith(QLatin1Char(',')) || texte.startsWith(QLatin1Char(',')))
+        texte = texte.endsWith(QLatin1Char(',')) ? texte.chopped(1) : texte.mid(1).trimmed();
     return texte;
 }
 

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSet>
 #include <QWindow>
 
@@ -140,8 +139,14 @@ void NommerPourLecteur(QMenuBar *barre)
     for (QAction *entree : barre->actions()) {
         if (QMenu *menu = entree->menu())
             for (QAction *action : menu->actions()) {
-                QString nom = action->text();
-                nom.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+                // "&&" is a "&" shown; a lone "&" marks the access key.
+                QString nom;
+                const QString texte = action->text();
+                for (qsizetype i = 0; i < texte.size(); ++i)
+                    if (texte[i] != QLatin1Char('&') || (++i < texte.size() && texte[i] == QLatin1Char('&')))
+                        nom += texte[i];
+                    else if (i < texte.size())
+                        nom += texte[i];
                 if (nom.endsWith(QLatin1String("...")))
                     action->setProperty(ProprieteNomLu, nom.chopped(3).trimmed());
             }

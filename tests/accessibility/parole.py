@@ -399,7 +399,7 @@ try:
 finally:
     finir()
     if SORTIE and "dossier" in globals():
-        for nom in ("parole.log", "jeu.log"):
+        for nom in ("parole.log", "jeu.log", "ouverts.txt"):
             if os.path.exists(os.path.join(dossier, nom)):
                 shutil.copy(os.path.join(dossier, nom), os.path.join(SORTIE, nom))
         with open(os.path.join(SORTIE, "transcription.txt"), "w") as f:

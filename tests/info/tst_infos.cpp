@@ -297,6 +297,7 @@ private slots:
                                          "pions identiques, mais sans trou."));
         QCOMPARE(dits[3], QStringLiteral("Enfin, en mode Commando, toutes les combinaisons sont possibles, pions "
                                          "identiques et ou trous."));
+        QCOMPARE(dits[8], QStringLiteral("L'ordinateur vous donne les indications suivantes"));
         QCOMPARE(dits[9], QStringLiteral("1 fiche blanche par couleur trouvée MAIS mal placée."));
         QCOMPARE(dits.last(), QStringLiteral("A vous de jouer"));
         QCOMPARE(barre->value(), barre->maximum());
