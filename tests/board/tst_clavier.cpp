@@ -642,10 +642,20 @@ private slots:
         QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
         QAccessibleInterface *haut = QAccessible::queryAccessibleInterface(f.ImagePlateauHaut);
         QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code bleu, bleu, trou vide, jaune"));
-        f.Jeu.Rangee = 9;
-        f.Jeu.ViderRangee(9);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStringList dits;
+        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        // The last but one row is told as such, the last as lost with the code.
+        f.Jeu.Rangee = 8;
+        f.Jeu.ViderRangee(8);
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
+        QVERIFY(dits.last().endsWith(QStringLiteral(", dernier essai")));
+        QCOMPARE(f.Jeu.Rangee, 9);
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
+        QCOMPARE(dits.last(), QStringLiteral("Perdu, bleu, bleu, trou vide, jaune"));
         QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie perdue"));
     }
 };
