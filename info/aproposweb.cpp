@@ -81,6 +81,10 @@ TLabelLien *NouveauLien(const QString &texte, const QString &bulle, QPoint posit
     lien->setCursor(Qt::PointingHandCursor);
     lien->setToolTip(bulle);
     lien->setGeometry(position.x(), position.y(), lien->sizeHint().width(), 13);
+    // Reached with Tab only, so a press of the mouse leaves the focus where
+    // it is; set once sized, as a label that takes the focus sizes itself
+    // otherwise and its text would move.
+    lien->setFocusPolicy(Qt::TabFocus);
     return lien;
 }
 

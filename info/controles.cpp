@@ -49,8 +49,8 @@ TLabelLien::TLabelLien(const QString &texte, QWidget *parent) : QLabel(texte, pa
     }();
     Q_UNUSED(installee);
     setTextFormat(Qt::PlainText);
-    // Reached with Tab only: a press of the mouse leaves the focus where it is.
-    setFocusPolicy(Qt::TabFocus);
+    // The window lets Tab reach it once it is sized (see NouveauLien).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TLabelLien::keyPressEvent(QKeyEvent *event)
