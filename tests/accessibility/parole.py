@@ -258,6 +258,10 @@ REPONSE = r"^(aucune fiche|\d fiches? \w+.*)$"
 
 def jouer(partie, ouverts):
     j = partie
+    # The menu's items are said without their "...".
+    j.dit("alt+j", r"^Nouvelle partie")
+    j.dit("Escape", None)
+    j.dit("Escape", r"Valider bouton$")
     # A whole won game: the code 3205 is violet, rouge, bleu, blanc.
     j.dit("2", r"^jaune, trou 1$")
     j.dit("3", r"^rouge, trou 2$")
