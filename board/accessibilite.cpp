@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,22 +25,26 @@ namespace g = geometrie;
 QString NomCouleur(int couleur)
 {
     static const char *const Noms[] = {"bleu", "jaune", "rouge", "violet", "vert", "blanc"};
-    return couleur >= 0 && couleur < NombreCouleurs ? QString::fromLatin1(Noms[couleur]) : QStringLiteral("trou");
+    return couleur >= 0 && couleur < NombreCouleurs ? QString::fromLatin1(Noms[couleur]) : QStringLiteral("trou vide");
 }
 
 namespace {
 
-// The property of a picture's widget that holds its genre.
+// The property of a picture's widget that holds its genre, and the one that
+// marks the board window's table of controls.
 const char *const ProprieteGenre = "chromacode-genre-image";
-
-bool Saute(const PlateauJeu &p, int c, int r)
-{
-    return r == p.PartieJouee().Rangee && p.LaisseVide(c);
-}
+const char *const ProprieteTable = "chromacode-table";
 
 bool Repondue(const PlateauJeu &p, int r)
 {
     return r < p.PartieJouee().Rangee || r == p.RangeeRepondue();
+}
+
+// Left empty on purpose in the row being composed; once it is answered, a
+// hole reads as any other hole.
+bool Saute(const PlateauJeu &p, int c, int r)
+{
+    return r == p.PartieJouee().Rangee && !Repondue(p, r) && !p.PartieJouee().PartieFinie && p.LaisseVide(c);
 }
 
 // What hole (c, r) holds; in a row's name an empty hole reads "trou vide".
@@ -145,6 +151,41 @@ QString NomNiveau(const PlateauJeu &p)
     static const char *const Noms[] = {"Novice", "Expert", "Commando"};
     const int i = p.NiveauChoisi();
     return i >= 0 && i < 3 ? QString::fromLatin1(Noms[i]) : QString();
+}
+
+// Where the game stands, as the state line says it: the try and the level,
+// or the end with the code.
+QString Situation(const PlateauJeu &p)
+{
+    if (p.PartieJouee().PartieFinie && !p.VerificationEnCours())
+        return Fin(p);
+    return EssaiEnCours(p) + QStringLiteral(", niveau ") + NomNiveau(p);
+}
+
+// Every hole of the current row holds a peg or was left empty on purpose.
+bool RangeeComplete(const PlateauJeu &p)
+{
+    const Partie &jeu = p.PartieJouee();
+    for (int c = 0; c < NombreTrous; ++c)
+        if (jeu.Essais[jeu.Rangee][c] == Trou && !p.LaisseVide(c))
+            return false;
+    return true;
+}
+
+// The answer to row r as it is said; a row played with empty holes where the
+// code has none is named so.
+QString Reponse(const PlateauJeu &p, int r)
+{
+    QString texte = NomFiches(p, r);
+    const auto &rangee = p.PartieJouee().Essais[r];
+    const int trous = int(std::count(std::begin(rangee), std::end(rangee), Trou));
+    if (trous > 0 && p.NiveauChoisi() < 2)
+        texte += QStringLiteral(", rangée jouée avec ") + Pluriel(trous, QStringLiteral("trou vide"),
+                                                                 QStringLiteral("trous vides"));
+    // The last row comes next unless this answer won.
+    if (r == NombreRangees - 2 && !Gagnante(p.PartieJouee().Reponse))
+        texte += QStringLiteral(", dernier essai");
+    return texte;
 }
 
 // What the screen reader says of a refusal from the keyboard.
@@ -418,10 +459,28 @@ private:
     mutable std::vector<QAccessible::Id> ids_;
 };
 
+// The board window's table of controls: a tool bar named by where the game
+// stands, which the screen reader says as it tells where the focus is.
+class AccesTable : public QAccessibleWidget
+{
+public:
+    explicit AccesTable(QWidget *table) : QAccessibleWidget(table, QAccessible::ToolBar) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *plateau = dynamic_cast<const PlateauJeu *>(widget()->window());
+        if (t == QAccessible::Name && plateau)
+            return Situation(*plateau);
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *Fabrique(const QString &, QObject *objet)
 {
     if (auto *image = qobject_cast<TImage *>(objet))
         return new AccesImage(image);
+    if (objet->isWidgetType() && objet->property(ProprieteTable).toBool())
+        return new AccesTable(static_cast<QWidget *>(objet));
     return nullptr;
 }
 
@@ -444,6 +503,11 @@ void InstallerAccessibilite()
 void DecrireImage(QWidget *image, GenreImage genre)
 {
     image->setProperty(ProprieteGenre, int(genre));
+}
+
+void DecrireTable(QWidget *table)
+{
+    table->setProperty(ProprieteTable, true);
 }
 
 AnnoncesPlateau::AnnoncesPlateau(PlateauJeu &plateau, QWidget *fenetre)
@@ -473,19 +537,35 @@ void AnnoncesPlateau::PionPose(int c)
 {
     const Partie &jeu = plateau_.PartieJouee();
     RangeeChange(jeu.Rangee, c);
-    Dire(NomCouleur(jeu.Essais[jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
+    DireRangee(NomCouleur(jeu.Essais[jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
 }
 
 void AnnoncesPlateau::PionRetire(int c)
 {
     RangeeChange(plateau_.PartieJouee().Rangee, c);
-    Dire(c < 0 ? QStringLiteral("rangée vidée") : QStringLiteral("trou %1 vidé").arg(c + 1));
+    DireRangee(c < 0 ? QStringLiteral("rangée vidée") : QStringLiteral("trou %1 vidé").arg(c + 1));
 }
 
 void AnnoncesPlateau::TrouLaisseVide(int c)
 {
     RangeeChange(plateau_.PartieJouee().Rangee, c);
-    Dire(QStringLiteral("trou %1 laissé vide").arg(c + 1));
+    DireRangee(QStringLiteral("trou %1 laissé vide").arg(c + 1));
+}
+
+// The change of a hole, or the whole row once, as it becomes complete: a fast
+// typist whose pegs' confirmations were cut short hears what Enter submits.
+void AnnoncesPlateau::DireRangee(const QString &changement)
+{
+    const int r = plateau_.PartieJouee().Rangee;
+    const bool complete = RangeeComplete(plateau_);
+    const bool nouvelle = complete && !(rangeeComplete_ == r);
+    rangeeComplete_ = complete ? r : -1;
+    if (!nouvelle)
+        return Dire(changement);
+    QStringList trous{QStringLiteral("Rangée complète")};
+    for (int c = 0; c < NombreTrous; ++c)
+        trous << NomTrou(plateau_, c, r);
+    Dire(trous.join(QStringLiteral(", ")));
 }
 
 void AnnoncesPlateau::CouleurChangee()
@@ -506,9 +586,14 @@ void AnnoncesPlateau::ReponseAffichee(int r)
     NomChange(Fiches(r));
     NomChange(Rangee(r));
     relue_ = -1;
-    // The last row comes next unless this answer won.
-    const bool avantDernier = r == NombreRangees - 2 && !Gagnante(plateau_.PartieJouee().Reponse);
-    Dire(NomFiches(plateau_, r) + (avantDernier ? QStringLiteral(", dernier essai") : QString()));
+    // An answer that ends the game is said as its last key peg drops; any
+    // other once the next row takes keys, so that no key typed as soon as it
+    // is heard is refused.
+    const bool derniere = Gagnante(plateau_.PartieJouee().Reponse) || r >= NombreRangees - 1;
+    if (derniere)
+        Dire(Reponse(plateau_, r));
+    else
+        reponseAttendue_ = Reponse(plateau_, r);
 }
 
 void AnnoncesPlateau::VerificationTerminee()
@@ -517,8 +602,13 @@ void AnnoncesPlateau::VerificationTerminee()
     if (jeu.Rangee > 0 && !jeu.PartieFinie)
         NomChange(Rangee(jeu.Rangee - 1));
     NomChange(Rangee(jeu.Rangee));
-    if (!jeu.PartieFinie)
+    SituationChangee();
+    const QString reponse = std::exchange(reponseAttendue_, QString());
+    if (!jeu.PartieFinie) {
+        if (!reponse.isEmpty())
+            Dire(reponse);
         return;
+    }
     // The end of the game: the code revealed, won or lost.
     NomChange(Acces(Image(GenreImage::PlateauHaut)));
     for (GenreImage genre : {GenreImage::PlateauHaut, GenreImage::PlateauBas})
@@ -529,16 +619,46 @@ void AnnoncesPlateau::VerificationTerminee()
 void AnnoncesPlateau::PartieCommencee()
 {
     relue_ = -1;
+    rangeeComplete_ = -1;
+    reponseAttendue_.clear();
+    SituationChangee();
     for (int r = 0; r < NombreRangees; ++r)
         NomChange(Rangee(r));
     NomChange(Acces(Image(GenreImage::PlateauHaut)));
     // Once the focus has settled on "Valider" (see Clavier).
-    QTimer::singleShot(0, this, [this] { Dire(QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(plateau_)); });
+    const QString texte = QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(plateau_);
+    QTimer::singleShot(0, this, [this, texte] { Dire(texte); });
 }
 
 void AnnoncesPlateau::Dire(const QString &texte)
 {
+    dernier_ = texte;
     parole_->Dire(texte);
+}
+
+void AnnoncesPlateau::Repeter()
+{
+    if (!dernier_.isEmpty())
+        parole_->Dire(dernier_);
+}
+
+void AnnoncesPlateau::LireTout()
+{
+    // Where the game stands, then every row played, the first first.
+    QStringList parties{Situation(plateau_)};
+    for (int r = 0; r <= plateau_.PartieJouee().Rangee; ++r)
+        parties << NomRangee(plateau_, r);
+    Dire(parties.join(QStringLiteral(". ")));
+}
+
+// The state line (the status bar) and the table of controls are named by
+// where the game stands; the screen reader reads them when asked.
+void AnnoncesPlateau::SituationChangee()
+{
+    parole_->setAccessibleName(Situation(plateau_));
+    for (auto *table : fenetre_->findChildren<QWidget *>())
+        if (table->property(ProprieteTable).toBool())
+            NomChange(QAccessible::queryAccessibleInterface(table));
 }
 
 void AnnoncesPlateau::Relire(int sens)
@@ -548,9 +668,7 @@ void AnnoncesPlateau::Relire(int sens)
     relue_ = std::clamp((relue_ < 0 ? courante : relue_) + sens, 0, courante + 1);
     if (relue_ <= courante)
         return Dire(NomRangee(plateau_, relue_));
-    if (plateau_.PartieJouee().PartieFinie && !plateau_.VerificationEnCours())
-        return Dire(Fin(plateau_));
-    Dire(EssaiEnCours(plateau_) + QStringLiteral(", niveau ") + NomNiveau(plateau_));
+    Dire(Situation(plateau_));
 }
 
 QWidget *AnnoncesPlateau::Image(GenreImage genre) const

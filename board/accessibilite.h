@@ -24,6 +24,8 @@ void InstallerAccessibilite();
 // the picture is made. The board window implements PlateauJeu.
 enum class GenreImage { PlateauBas, PlateauHaut, Palette, CarreRouge, Planche, Capot };
 void DecrireImage(QWidget *image, GenreImage genre);
+// The widget that holds the board window's controls: named by where the game stands.
+void DecrireTable(QWidget *table);
 
 // Tells assistive technology what changes on the board as it changes.
 class AnnoncesPlateau : public QObject
@@ -44,6 +46,10 @@ public:
     // Reads one row to the player: sens -1 goes down to earlier tries, +1 up;
     // above the last row played comes the state of the game.
     void Relire(int sens);
+    // Reads where the game stands and every row played, at any time.
+    void LireTout();
+    // Says the last text again.
+    void Repeter();
 
 signals:
     // Every event as it goes to assistive technology.
@@ -59,6 +65,8 @@ private:
     void ReponseAffichee(int r);
     void VerificationTerminee();
     void PartieCommencee();
+    void DireRangee(const QString &changement);
+    void SituationChangee();
     void Annoncer(QAccessibleEvent &evenement);
     void Annoncer(QAccessibleInterface *element, int type);
     void NomChange(QAccessibleInterface *element);
@@ -69,6 +77,9 @@ private:
     QWidget *fenetre_;
     Annonceur *parole_ = nullptr;
     int relue_ = -1;             // the row read last, -1: start from the current row
+    int rangeeComplete_ = -1;    // the current row, once it was said complete
+    QString reponseAttendue_;    // the answer, said when the next row takes keys
+    QString dernier_;            // the last text said
 };
 
 } // namespace chromacode

@@ -52,6 +52,9 @@ Clavier::Clavier(PlateauJeu &plateau, const ControlesClavier &controles)
     controles_.fenetre->installEventFilter(this);
     for (QPushButton *bouton : {controles_.valider, controles_.effacer})
         bouton->installEventFilter(this);
+    for (QWidget *element : controles_.niveau->findChildren<QWidget *>())
+        if (element->focusPolicy() != Qt::NoFocus)
+            element->installEventFilter(this);
 
     ChangementsPlateau *changements = &plateau_.Changements();
     connect(changements, &ChangementsPlateau::PionPose, this, &Clavier::Rempli);
@@ -95,11 +98,14 @@ void Clavier::PartieCommencee()
 {
     rangee_ = -1;
     NouvelleRangee();
-    // A level chosen with an arrow takes the focus after telling of its
-    // choice: "Valider" takes it back once that is done.
-    if (!controles_.niveau->isAncestorOf(controles_.fenetre->focusWidget()))
-        Valider();
-    QTimer::singleShot(0, this, [this] { Valider(); });
+    // A level stepped to with an arrow keeps the focus, so that the next
+    // arrow steps on. A level clicked takes the focus as the mouse presses
+    // it: "Valider" takes it back once that is done.
+    if (!flecheNiveau_) {
+        if (!controles_.niveau->isAncestorOf(controles_.fenetre->focusWidget()))
+            Valider();
+        QTimer::singleShot(0, this, [this] { Valider(); });
+    }
     Placer();
 }
 
@@ -131,6 +137,8 @@ bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
     auto *touche = static_cast<QKeyEvent *>(evenement);
     if (objet == controles_.valider || objet == controles_.effacer)
         return ToucheBouton(static_cast<QPushButton *>(objet), *touche);
+    if (controles_.niveau->isAncestorOf(qobject_cast<QWidget *>(objet)))
+        return ToucheNiveau(objet, touche);
     if (objet != controles_.fenetre)
         return false;
     int cle = touche->key();
@@ -169,6 +177,31 @@ bool Clavier::ToucheBouton(QPushButton *bouton, const QKeyEvent &touche)
     }
 }
 
+bool Clavier::ToucheNiveau(QObject *element, QKeyEvent *touche)
+{
+    if (touche->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (touche->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Valider();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The selector moves and checks the next level itself; the new game
+        // it starts knows that an arrow asked for it.
+        flecheNiveau_ = true;
+        element->event(touche);
+        flecheNiveau_ = false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool Clavier::Touche(int cle, Qt::KeyboardModifiers modificateurs)
 {
     if (modificateurs & ~(Qt::ShiftModifier | Qt::KeypadModifier))
@@ -179,6 +212,10 @@ bool Clavier::Touche(int cle, Qt::KeyboardModifiers modificateurs)
         Sauter();
     else if (cle == Qt::Key_Backspace && !(modificateurs & Qt::ShiftModifier))
         Reprendre();
+    else if (cle == Qt::Key_L && !(modificateurs & Qt::KeypadModifier))
+        emit LectureDemandee();
+    else if (cle == Qt::Key_R && !(modificateurs & Qt::KeypadModifier))
+        emit RepetitionDemandee();
     else
         return false;
     return true;

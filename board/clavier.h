@@ -41,7 +41,10 @@ struct ControlesClavier
 // Play from the keyboard: digits 1 to 6 pick a colour and fill the next hole
 // of the current row, 0 leaves that hole empty, Backspace takes back the last
 // peg (or empty hole) of the row, Enter presses the focused button, Up and
-// Down read the rows. While a check runs the focus stays on "Valider".
+// Down read the rows, L reads the whole board and R says the last text again,
+// from anywhere in the window. While a check runs the focus stays on
+// "Valider". In the level selector the arrows step from level to level, the
+// focus staying there, and Enter goes to "Valider".
 class Clavier : public QObject
 {
     Q_OBJECT
@@ -56,6 +59,8 @@ public:
 signals:
     // Up (+1) or Down (-1): read the next row aloud.
     void RelectureDemandee(int sens);
+    void LectureDemandee();
+    void RepetitionDemandee();
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
@@ -66,6 +71,7 @@ private:
     void PartieCommencee();
     bool Touche(int touche, Qt::KeyboardModifiers modificateurs);
     bool ToucheBouton(QPushButton *bouton, const QKeyEvent &touche);
+    bool ToucheNiveau(QObject *element, QKeyEvent *touche);
     void Chiffre(int couleur);
     void Sauter();
     void Reprendre();
@@ -80,6 +86,7 @@ private:
     ControlesClavier controles_;
     RepereClavier *repere_;
     bool actif_ = false;                 // the keyboard has been used for play
+    bool flecheNiveau_ = false;          // an arrow in the level selector is being handled
     int rangee_ = -1;                    // the row that ordre_ describes
     std::vector<int> ordre_;             // holes of the row in the order they were filled or left empty
 };

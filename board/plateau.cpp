@@ -87,6 +87,8 @@ TForm1::TForm1(Environnement environnement)
     new AnneauFocus(centralWidget());
     auto *annonces = new AnnoncesPlateau(*this, this);
     connect(ClavierJeu, &Clavier::RelectureDemandee, annonces, &AnnoncesPlateau::Relire);
+    connect(ClavierJeu, &Clavier::LectureDemandee, annonces, &AnnoncesPlateau::LireTout);
+    connect(ClavierJeu, &Clavier::RepetitionDemandee, annonces, &AnnoncesPlateau::Repeter);
     // A failure during creation is reported before the window shows; the
     // window then opens as its layout gives it.
     Proteger([this] { FormCreate(); });
@@ -126,6 +128,7 @@ void TForm1::CreerControles()
 {
     auto *zone = new QWidget(this);
     zone->setFixedSize(g::LargeurClient, g::HauteurClient);
+    DecrireTable(zone);
     zone->setAccessibleName(QStringLiteral("Table de jeu"));
     setCentralWidget(zone);
     CreerImages(zone);
@@ -212,6 +215,7 @@ void TForm1::CreerMenus()
         addAction(action);
     }
     AttribuerTouchesAcces(MainMenu1);
+    NommerPourLecteur(MainMenu1);
     MainMenu1->setAccessibleName(QStringLiteral("Menu principal"));
     for (QMenu *menu : {Jeux1, Aide1})
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
@@ -302,6 +306,8 @@ void TForm1::FormCreate()
     RepertoireMedias = RepertoireProgramme + QStringLiteral("Medias/");
     titre_ = QStringLiteral("Chromacode - Version ") + NumeroVersion;
     setWindowTitle(titre_);
+    // Said without the dash, which a screen reader would name.
+    setAccessibleName(QStringLiteral("Chromacode, Version ") + NumeroVersion);
     PreparerArt(ImagePlateauBas->Picture(), ImageBoutons->Picture());
     NouvellePartieClick();
 }

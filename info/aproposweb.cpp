@@ -81,7 +81,48 @@ TLabelLien *NouveauLien(const QString &texte, const QString &bulle, QPoint posit
     lien->setCursor(Qt::PointingHandCursor);
     lien->setToolTip(bulle);
     lien->setGeometry(position.x(), position.y(), lien->sizeHint().width(), 13);
+    // Reached with Tab only, so a press of the mouse leaves the focus where
+    // it is; set once sized, as a label that takes the focus sizes itself
+    // otherwise and its text would move.
+    lien->setFocusPolicy(Qt::TabFocus);
     return lien;
+}
+
+// A text as it is said: without the marks that a screen reader would spell
+// out (suspension points, quotes, brackets, colons, dashes, a slash).
+QString Parlable(QString texte)
+{
+    // Plain replacements: a regular expression's compiled code is what a
+    // memory checker cannot follow.
+    texte.remove(QStringLiteral("..."));
+    texte.remove(QLatin1Char('"'));
+    texte.remove(QChar(0x00A9));
+    texte.replace(QStringLiteral("ET/OU"), QStringLiteral("et ou"));
+    if (texte.startsWith(QLatin1String("- ")))
+        texte.remove(0, 2);
+    for (const char *signe : {" - ", "(", ")", ":"})
+        texte.replace(QLatin1String(signe), QLatin1String(", "));
+    // The commas the marks left: one at a time, none first or last.
+    texte = texte.simplified();
+    texte.replace(QStringLiteral(" ,"), QStringLiteral(","));
+    while (texte.contains(QLatin1String(",,")))
+        texte.replace(QStringLiteral(",,"), QStringLiteral(","));
+    while (texte.endsWith(QLatin1Char(',')) || texte.startsWith(QLatin1Char(',')))
+        texte = texte.endsWith(QLatin1Char(',')) ? texte.chopped(1) : texte.mid(1).trimmed();
+    return texte;
+}
+
+// The whole text as it is said: each paragraph a sentence of its own.
+QString TexteParle(const QString &texte)
+{
+    QStringList phrases;
+    for (const QString &paragraphe : texte.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString phrase = Parlable(paragraphe).trimmed();
+        if (!phrase.isEmpty() && !QStringLiteral(".!?").contains(phrase.back()))
+            phrase += QLatin1Char('.');
+        phrases << phrase;
+    }
+    return phrases.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -131,6 +172,13 @@ TForm2::TForm2()
     PageWeb = NouveauLien(GoToWeb.Url, QStringLiteral("Connectez-vous sur ma page perso..."), {8, 224}, this);
     EMail = NouveauLien(GoToWeb.EMail, QStringLiteral("Contactez-moi..."), {8, 240}, this);
 
+    // Tab goes from "OK" to the two links and back.
+    setTabOrder(AProposOk, PageWeb);
+    setTabOrder(PageWeb, EMail);
+    for (QWidget *controle : {static_cast<QWidget *>(AProposOk), static_cast<QWidget *>(PageWeb),
+                              static_cast<QWidget *>(EMail)})
+        controle->installEventFilter(this);
+
     Panel1 = new TPanelGrave(this);
     Panel1->setGeometry(2, 216, 310, 3);
     Panel1->setFocusPolicy(Qt::NoFocus);
@@ -153,7 +201,7 @@ void TForm2::Lire()
     // After the screen reader has presented the window and its button.
     QTimer::singleShot(0, this, [this] {
         if (isActiveWindow())
-            parole_->Dire(Texte->toPlainText());
+            parole_->Dire(TexteParle(Texte->toPlainText()));
     });
 }
 
@@ -166,25 +214,35 @@ bool TForm2::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void TForm2::Defiler(QAbstractSlider::SliderAction action)
+void TForm2::Defiler(int sens, bool page)
 {
+    // The next paragraph up or down is said and brought to the top of the
+    // text; a page goes to the paragraph that heads the next page.
+    QTextDocument *document = Texte->document();
     QScrollBar *barre = Texte->verticalScrollBar();
-    const int avant = barre->value();
-    barre->triggerAction(action);
-    if (barre->value() == avant)
-        return;
-    // The paragraph that now heads the text, said when another one comes up.
-    const QTextBlock haut = Texte->cursorForPosition(QPoint(0, 0)).block();
-    if (haut.blockNumber() != paragrapheLu_) {
-        paragrapheLu_ = haut.blockNumber();
-        if (!haut.text().isEmpty())
-            parole_->Dire(haut.text());
+    int suivant = paragrapheLu_ + sens;
+    if (page) {
+        barre->triggerAction(sens > 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+        const int haut = Texte->cursorForPosition(QPoint(0, 0)).block().blockNumber();
+        suivant = sens > 0 ? std::max(haut, suivant) : std::min(haut, suivant);
     }
+    while (suivant >= 0 && suivant < document->blockCount() && document->findBlockByNumber(suivant).text().isEmpty())
+        suivant += sens;
+    const QTextBlock paragraphe = document->findBlockByNumber(suivant);
+    if (!paragraphe.isValid()) {
+        // Past the first or the last paragraph: the text stays where it was read.
+        barre->setValue(document->findBlockByNumber(paragrapheLu_).firstLineNumber());
+        return;
+    }
+    paragrapheLu_ = suivant;
+    barre->setValue(paragraphe.firstLineNumber());
+    parole_->Dire(Parlable(paragraphe.text()));
 }
 
 void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barreVerticale)
 {
     setWindowTitle(titre);
+    setAccessibleName(Parlable(titre));
     Texte->clear();
     Texte->setVerticalScrollBarPolicy(barreVerticale ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     for (const QString &ligne : lignes)
@@ -203,6 +261,8 @@ void TForm2::Afficher(const QString &titre, const QStringList &lignes, bool barr
         if (!dejaPlace_)
             Centrer();
         dejaPlace_ = true;
+        // Each showing starts on "OK", wherever Tab had taken the focus.
+        AProposOk->setFocus();
         show();
     }
     raise();
@@ -214,6 +274,27 @@ void TForm2::Centrer()
     CentrerAvecCadre(this);
 }
 
+bool TForm2::Lecture(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Up: Defiler(-1, false); return true;
+    case Qt::Key_Down: Defiler(1, false); return true;
+    case Qt::Key_PageUp: Defiler(-1, true); return true;
+    case Qt::Key_PageDown: Defiler(1, true); return true;
+    default: return false;
+    }
+}
+
+bool TForm2::eventFilter(QObject *objet, QEvent *event)
+{
+    // The arrows would move the focus between "OK" and the links.
+    if (event->type() == QEvent::KeyPress && Lecture(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(objet, event);
+}
+
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     // The button takes Space itself; Enter presses it only without Shift, Ctrl or Alt.
@@ -222,17 +303,10 @@ void TForm2::keyPressEvent(QKeyEvent *event)
         AProposOk->click();
         return;
     }
-    // The text scrolls from the keyboard, though it never takes the focus.
-    if (!(event->modifiers() & ~Qt::KeypadModifier)) {
-        switch (event->key()) {
-        case Qt::Key_Up: return Defiler(QAbstractSlider::SliderSingleStepSub);
-        case Qt::Key_Down: return Defiler(QAbstractSlider::SliderSingleStepAdd);
-        case Qt::Key_PageUp: return Defiler(QAbstractSlider::SliderPageStepSub);
-        case Qt::Key_PageDown: return Defiler(QAbstractSlider::SliderPageStepAdd);
-        default: break;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    // The text is read paragraph by paragraph from the keyboard, though it
+    // never takes the focus.
+    if (!Lecture(event))
+        QWidget::keyPressEvent(event);
 }
 
 void TForm2::AProposOkClick()

@@ -46,15 +46,17 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
     void Centrer();
     void Lire();                 // the whole text through the screen reader
-    void Defiler(QAbstractSlider::SliderAction action);
+    void Defiler(int sens, bool page);
+    bool Lecture(QKeyEvent *event);   // the keys that read the text
 
     Annonceur *parole_ = nullptr;
     bool aLire_ = false;         // said once the window is active
-    int paragrapheLu_ = 0;       // the paragraph at the top of the text when last said
+    int paragrapheLu_ = 0;       // the paragraph said last by the arrows, 0 from the start
 
     bool dejaPlace_ = false;
 };

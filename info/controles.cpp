@@ -1,15 +1,81 @@
 #include "controles.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace chromacode {
 
+namespace {
+
+// A link label as a screen reader knows it: a link named by its text, whose
+// press action clicks it.
+class AccesLien : public QAccessibleWidget
+{
+public:
+    explicit AccesLien(TLabelLien *lien) : QAccessibleWidget(lien, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} << QAccessibleWidget::actionNames(); }
+    void doAction(const QString &nom) override
+    {
+        if (nom == pressAction())
+            emit static_cast<TLabelLien *>(widget())->Click();
+        else
+            QAccessibleWidget::doAction(nom);
+    }
+};
+
+QAccessibleInterface *FabriqueLiens(const QString &, QObject *objet)
+{
+    auto *lien = qobject_cast<TLabelLien *>(objet);
+    return lien ? new AccesLien(lien) : nullptr;
+}
+
+} // namespace
+
 TLabelLien::TLabelLien(const QString &texte, QWidget *parent) : QLabel(texte, parent)
 {
+    static const bool installee = [] {
+        QAccessible::installFactory(FabriqueLiens);
+        return true;
+    }();
+    Q_UNUSED(installee);
     setTextFormat(Qt::PlainText);
+    // The window lets Tab reach it once it is sized (see NouveauLien).
     setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabelLien::keyPressEvent(QKeyEvent *event)
+{
+    const bool seule = !(event->modifiers() & ~Qt::KeypadModifier);
+    const int cle = event->key();
+    if (seule && (cle == Qt::Key_Return || cle == Qt::Key_Enter || cle == Qt::Key_Space)) {
+        event->accept();
+        emit Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLabelLien::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style's focus frame around the text, as around a button's caption.
+    QPainter peintre(this);
+    QStyleOptionFocusRect cadre;
+    cadre.initFrom(this);
+    cadre.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, &peintre, this);
 }
 
 void TLabelLien::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,8 @@ namespace chromacode {
 // A label that reports presses, releases and clicks like a desktop control:
 // a click is a left press and a left release both on the label, and it is
 // reported before the release. The second press of a double-click is no click.
+// Tab reaches it, Enter or Space clicks it, and a screen reader reads it as a
+// link that it can press.
 class TLabelLien : public QLabel
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool clicEnCours_ = false;

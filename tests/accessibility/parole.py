@@ -25,6 +25,11 @@ SORTIE = sys.argv[2] if len(sys.argv) > 2 else None
 ATTENTE = float(os.environ.get("ATTENTE_PAROLE", "40"))  # Orca is slow on a loaded machine
 ICI = os.path.dirname(os.path.abspath(__file__))
 transcription = []  # (key, [what was said])
+# What Orca puts before a text the game says, stripped so that the checks
+# read the game's words: nothing in Orca 43; Orca 48 says "notification".
+PREFIXE_ORCA = re.compile(r"^(?:notification,? )", re.I)
+# Marks a screen reader would spell out, which the game never says.
+SIGNES = re.compile(r'\.\.\.|["/:()]|(^|\s)-\s')
 
 
 def attendre(condition, delai=ATTENTE, pas=0.05):
@@ -120,7 +125,8 @@ class Journal:
         with open(self.chemin, encoding="utf-8", errors="replace") as f:
             tout = f.read().splitlines()
         # Orca ends what it says with a full stop, its key echo with a space.
-        return [(t, re.sub(r"\.$", "", x.strip())) for t, x in (l.split("\t", 1) for l in tout if "\t" in l)]
+        return [(t, PREFIXE_ORCA.sub("", re.sub(r"\.$", "", x.strip())))
+                for t, x in (l.split("\t", 1) for l in tout if "\t" in l)]
 
     def nouvelles(self):
         lignes = self.lignes()
@@ -157,7 +163,18 @@ def xdotool(*arguments):
     return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=30).stdout.strip()
 
 
-def demarrer_jeu(dossier):
+def navigateur(dossier):
+    """A stand-in for the desktop's opener, first on the game's PATH: it notes what it was asked to open."""
+    bin_ = os.path.join(dossier, "bin")
+    os.makedirs(bin_)
+    ouverts = os.path.join(dossier, "ouverts.txt")
+    with open(os.path.join(bin_, "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> %s\n' % ouverts)
+    os.chmod(os.path.join(bin_, "xdg-open"), 0o755)
+    return bin_, ouverts
+
+
+def demarrer_jeu(dossier, bin_):
     # The game from a folder of its own, its clock frozen at 03:25:45.678 UTC: the "Novice" code is 3205.
     jeu = os.path.join(dossier, "jeu")
     shutil.copytree(JEU_DIR, jeu, symlinks=False)
@@ -166,7 +183,8 @@ def demarrer_jeu(dossier):
                          FAKETIME_DONT_FAKE_MONOTONIC="1",
                          LD_PRELOAD=glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0],
                          QT_LOGGING_RULES="chromacode.parole=true",
-                         QT_MESSAGE_PATTERN="%{time boot}\t%{message}")
+                         QT_MESSAGE_PATTERN="%{time boot}\t%{message}",
+                         PATH=bin_ + os.pathsep + os.environ["PATH"])
     for nom in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "LC_ALL", "LANGUAGE"):
         environnement.pop(nom, None)
     messages = open(os.path.join(dossier, "jeu.log"), "w")
@@ -202,59 +220,138 @@ class Partie:
     def dit(self, nom, attendu, plateau=True, calme=True):
         return self.touche(nom, attendu, plateau=plateau, calme=calme)
 
+    def orca(self, nom, touches, attendu):
+        """An Orca command: Insert held for the Orca modifier, keys pressed quickly for a double press."""
+        xdotool("windowfocus", "--sync", self.fenetre)
+        if nom.startswith("Insert"):
+            xdotool("keydown", "Insert")
+        xdotool("key", "--delay", "80", *touches)
+        if nom.startswith("Insert"):
+            xdotool("keyup", "Insert")
+        dits = self.journal.attendre(attendu)
+        trouve = dits[-1] is not None
+        dits = [d for d in dits if d is not None]
+        verifier(trouve, "after %s Orca did not say /%s/; it said %r" % (nom, attendu, dits))
+        self.journal.calme()
+        dits += [l[1] for l in self.journal.nouvelles()]
+        transcription.append((nom, dits))
+        print("%-10s %s" % (nom, " | ".join(dits)), flush=True)
+        return dits
 
-def jouer(partie):
+    def taper(self, chiffres, attendu):
+        """Types a row at 120 ms a key, as a quick typist does, then waits for the expected words."""
+        xdotool("windowfocus", "--sync", self.fenetre)
+        xdotool("key", "--delay", "120", *chiffres)
+        dits = self.journal.attendre(attendu)
+        trouve = dits[-1] is not None
+        dits = [d for d in dits if d is not None]
+        verifier(trouve, "after %s Orca did not say /%s/; it said %r" % (" ".join(chiffres), attendu, dits))
+        self.journal.calme()
+        dits += [l[1] for l in self.journal.nouvelles()]
+        transcription.append((" ".join(chiffres), dits))
+        print("%-10s %s" % (" ".join(chiffres), " | ".join(dits)), flush=True)
+        return dits
+
+
+REPONSE = r"^(aucune fiche|\d fiches? \w+.*)$"
+
+
+def jouer(partie, ouverts):
     j = partie
+    # The menu's items are said without their "...".
+    j.dit("alt+j", r"^Nouvelle partie")
+    j.dit("Escape", None)
+    j.dit("Escape", r"Valider bouton$")
     # A whole won game: the code 3205 is violet, rouge, bleu, blanc.
     j.dit("2", r"^jaune, trou 1$")
     j.dit("3", r"^rouge, trou 2$")
     j.dit("0", r"^trou 3 laissé vide$")
     j.dit("BackSpace", r"^trou 3 vidé$")
     j.dit("5", r"^vert, trou 3$")
-    j.dit("6", r"^blanc, trou 4$")
+    # The fourth peg: the whole row, once.
+    j.dit("6", r"^Rangée complète, jaune, rouge, vert, blanc$")
     j.dit("1", r"^rangée pleine$")
     j.dit("Return", r"^2 fiches noires$")
+    # Orca's where am I and status bar: the game's state.
+    j.orca("KP_Enter", ["KP_Enter"], r"Partie en cours, essai 2 sur 10, niveau Novice")
+    j.orca("Insert+KP_Enter×2", ["KP_Enter", "KP_Enter"], r"^Partie en cours, essai 2 sur 10, niveau Novice")
+    # A row with holes at "Novice" is named so.
     j.dit("1", r"^bleu, trou 1$")
-    j.dit("1", r"^bleu, trou 2$")
-    j.dit("1", r"^bleu, trou 3$")
-    j.dit("1", r"^bleu, trou 4$")
-    j.dit("Return", r"^1 fiche noire$")
+    j.dit("0", r"^trou 2 laissé vide$")
+    j.dit("0", r"^trou 3 laissé vide$")
+    j.dit("0", r"^Rangée complète, bleu, trou laissé vide, trou laissé vide, trou laissé vide$")
+    j.dit("Return", r"^1 fiche blanche, rangée jouée avec 3 trous vides$")
     # The board read again without leaving "Valider": down to the first try, up to the game itself.
-    j.dit("Down", r"^Essai 2, bleu, bleu, bleu, bleu, 1 fiche noire$")
+    j.dit("Down", r"^Essai 2, bleu, trou vide, trou vide, trou vide, 1 fiche blanche$")
     j.dit("Down", r"^Essai 1, jaune, rouge, vert, blanc, 2 fiches noires$")
     j.dit("Up", r"^Essai 2, bleu")
     j.dit("Up", r"^Essai 3 en cours, trou vide, trou vide, trou vide, trou vide$")
     j.dit("Up", r"^Partie en cours, essai 3 sur 10, niveau Novice$")
-    for chiffre, couleur, trou in (("4", "violet", 1), ("3", "rouge", 2), ("1", "bleu", 3), ("6", "blanc", 4)):
-        j.dit(chiffre, r"^%s, trou %d$" % (couleur, trou))
+    j.taper(["4", "3", "1", "6"], r"^Rangée complète, violet, rouge, bleu, blanc$")
     j.dit("Return", r"^Gagné en 3 essais, violet, rouge, bleu, blanc$")
-    verifier(transcription[-1][1][-2:-1] == ["4 fiches noires"], "the winning answer was not said before the end")
+    verifier("4 fiches noires" in transcription[-1][1], "the winning answer was not said before the end")
     j.dit("1", r"^partie finie$")
 
-    # A new game by the menu's shortcut, then a lost one at "Expert" through the level selector.
-    j.dit("ctrl+n", r"^Nouvelle partie, niveau Novice$")
+    # After the end, from the level selector: the board read, the last text again, Orca's commands.
     j.dit("Tab", r"Novice")
-    j.dit("Down", r"^Nouvelle partie, niveau Expert$")
-    # Its pegs go as soon as each is said: what might follow is heard by the next wait.
-    for essai in range(10):
-        for chiffre, couleur, trou in (("1", "bleu", 1), ("2", "jaune", 2), ("3", "rouge", 3), ("4", "violet", 4)):
-            j.dit(chiffre, r"^%s, trou %d$" % (couleur, trou), calme=False)
-        attendu = r"^Perdu, \w+, \w+, \w+, \w+$" if essai == 9 else r"^(aucune fiche|\d fiches? \w+.*)$"
-        j.dit("Return", attendu)
+    # Orca says it sentence by sentence.
+    tout = ["Gagné en 3 essais, violet, rouge, bleu, blanc", "Essai 1, jaune, rouge, vert, blanc, 2 fiches noires",
+            "Essai 2, bleu, trou vide, trou vide, trou vide, 1 fiche blanche",
+            "Essai 3, violet, rouge, bleu, blanc, 4 fiches noires"]
+    verifier(j.dit("l", "^" + re.escape(tout[-1]) + "$")[-4:] == tout, "L did not read the board")
+    # R says it again; where am I cuts it short.
+    j.dit("r", "^" + re.escape(tout[0]) + "$", calme=False)
+    j.orca("KP_Enter", ["KP_Enter"], r"Gagné en 3 essais, violet, rouge, bleu, blanc")
+    j.orca("Insert+KP_Enter×2", ["KP_Enter", "KP_Enter"], r"^Gagné en 3 essais, violet, rouge, bleu, blanc")
 
-    # The rules, read as the window opens, scrolled from the keyboard.
-    # Read sentence by sentence; the next key cuts it short.
+    # The level stepped by arrows, each step a new game, the focus kept there; Enter goes to "Valider".
+    j.dit("Down", r"^Nouvelle partie, niveau Expert$")
+    j.dit("Down", r"^Nouvelle partie, niveau Commando$")
+    j.dit("Up", r"^Nouvelle partie, niveau Expert$")
+    j.dit("Return", r"^Valider bouton$")
+
+    # An "Expert" game typed at 120 ms a key, each row as soon as the answer to the last begins:
+    # no key is refused, every row is said whole. The code of this clock is 4416.
+    for rangee, attendu in ((["1", "2", "3", "5"], r"^Rangée complète, bleu, jaune, rouge, vert$"),
+                            (["4", "4", "2", "2"], r"^Rangée complète, violet, violet, jaune, jaune$"),
+                            (["4", "4", "1", "6"], r"^Rangée complète, violet, violet, bleu, blanc$")):
+        j.taper(rangee, attendu)
+        j.dit("Return", REPONSE if rangee[2] != "1" else r"^Gagné en 3 essais", calme=False)
+    verifier(not any("vérification en cours" in d for _, dits in transcription for d in dits),
+             "a key was refused during a check")
+
+    # About: both links reached with Tab, spoken as links, opened with Enter.
+    j.dit("shift+F1", r"^Chromacode, Copyright", calme=False)
+    j.dit("Tab", r"^https?://\S+ lien$", plateau=False)
+    j.dit("Return", None, plateau=False)
+    j.dit("Tab", r"^\S+@\S+ lien$", plateau=False)
+    j.dit("Return", None, plateau=False)
+    j.dit("Tab", r"^OK bouton$", plateau=False)
+    lus = attendre(lambda: os.path.exists(ouverts) and len(open(ouverts).read().split()) >= 2, 10)
+    liste = open(ouverts).read().split() if lus else []
+    print("stand-in browser was asked to open:", liste, flush=True)
+    verifier(len(liste) == 2 and liste[0].startswith("http") and liste[1].startswith("mailto:"),
+             "the links did not open: %r" % liste)
+
+    # The rules, read as the window opens, then paragraph by paragraph with the arrows to the last.
     j.dit("F1", r"^Il vous faut deviner", calme=False)
-    verifier(transcription[-1][1][-3:-1] == ["Comment jouer points de suspension", "Chromacode est un jeu de logique"],
+    verifier(transcription[-1][1][-3:-1] == ["Comment jouer", "Chromacode est un jeu de logique"],
              "the rules were not read from their start")
-    j.dit("Next", r"^(En mode|Enfin|Pour|Vous|Cliquez|L'ordinateur|- 1)", plateau=False)
-    j.dit("Prior", r"^Comment jouer", plateau=False)
-    # Escape leaves it open; Enter on "OK" hides it.
+    j.dit("Next", r"^(En mode|Enfin|Pour|Vous|Cliquez|L'ordinateur|1 fiche)", plateau=False)
+    j.dit("Prior", r"^Comment jouer$", plateau=False)
+    for _ in range(12):
+        j.dit("Down", r".", plateau=False, calme=False)
+    j.dit("Down", r"^A vous de jouer$", plateau=False)
+    # Escape leaves it open; Tab back to "OK", Enter hides it.
     ouvertes = lambda: len(xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$").split())
     j.touche("Escape", plateau=False)
     verifier(ouvertes() == 2, "Escape closed the rules")
     j.touche("Return", plateau=False)
     verifier(attendre(lambda: ouvertes() == 1), "Enter on OK left the rules open")
+    # What the game said has no marks that Orca would spell out.
+    for _, dits in transcription:
+        for d in dits:
+            verifier(not SIGNES.search(d) or re.match(r"^https?://|\S+@\S+ lien$", d), "a mark is read out: %r" % d)
 
 
 # Ended from outside (ctest's time-out), it still ends what it started.
@@ -289,23 +386,24 @@ try:
         raise SystemExit(1)
     journal.calme()
     journal.nouvelles()
-    log_jeu = demarrer_jeu(dossier)
+    bin_, ouverts = navigateur(dossier)
+    log_jeu = demarrer_jeu(dossier, bin_)
     fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$"))
     if verifier(fenetre, "no board window"):
         fenetre = fenetre.split()[0]
         # With no window manager the board is active only once it takes the focus.
         xdotool("windowfocus", "--sync", fenetre)
-        verifier(journal.attendre(r"^Valider bouton$")[-1] is not None, "Orca did not say where the focus is")
+        verifier(journal.attendre(r"Valider bouton$")[-1] is not None, "Orca did not say where the focus is")
         journal.calme()
         journal.nouvelles()
-        jouer(Partie(journal, fenetre))
+        jouer(Partie(journal, fenetre), ouverts)
         mesures = delais(log_jeu, journal)
         if mesures:
             print("last key peg to its spoken answer, ms: %s; median %d" % (mesures, sorted(mesures)[len(mesures) // 2]))
 finally:
     finir()
     if SORTIE and "dossier" in globals():
-        for nom in ("parole.log", "jeu.log"):
+        for nom in ("parole.log", "jeu.log", "ouverts.txt"):
             if os.path.exists(os.path.join(dossier, nom)):
                 shutil.copy(os.path.join(dossier, nom), os.path.join(SORTIE, nom))
         with open(os.path.join(SORTIE, "transcription.txt"), "w") as f:

@@ -9,6 +9,7 @@
 #include "outils.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -481,7 +482,8 @@ private slots:
         touches({"retour", "3", "0", "retour", "retour", "2", "0", "1", "6", "5", "entree"});
         QCOMPARE(dits, (QStringList{"rangée vide", "rouge, trou 1", "trou 2 laissé vide", "trou 2 vidé",
                                     "trou 1 vidé", "jaune, trou 1", "trou 2 laissé vide", "bleu, trou 3",
-                                    "blanc, trou 4", "rangée pleine", "2 fiches noires"}));
+                                    "Rangée complète, jaune, trou laissé vide, bleu, blanc", "rangée pleine",
+                                    "2 fiches noires, rangée jouée avec 1 trou vide"}));
         dits.clear();
         QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
         touches({"bas", "bas", "haut", "haut", "haut"});
@@ -500,6 +502,105 @@ private slots:
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
         QTRY_COMPARE(dits, QStringList{"Nouvelle partie, niveau Commando"});
         QCOMPARE(f.focusWidget(), f.BoutonOK);
+    }
+
+    // A second pass for a blind player, in one game: the answer said when the
+    // next row takes keys, the full row said once, the board read from the
+    // level selector after the end, the last text again, the state line.
+    void aveugle()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QStringList dits;
+        QList<int> suivants;   // the hole the next digit fills, as each text is said
+        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) {
+            dits << t;
+            suivants << f.TrouSuivant();
+        });
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(f.centralWidget());
+        QAccessibleInterface *etat = QAccessible::queryAccessibleInterface(f.findChild<Annonceur *>());
+        QCOMPARE(table->role(), QAccessible::ToolBar);
+        QCOMPARE(etat->role(), QAccessible::StatusBar);
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Partie en cours, essai 1 sur 10, niveau Novice"));
+
+        // A mouse peg repainted in a full row says the peg only.
+        Appuyer(f, {"1", "1", "1", "1", "souris2"});
+        QCOMPARE(dits.mid(3), (QStringList{"Rangée complète, bleu, bleu, bleu, bleu", "bleu, trou 3"}));
+        dits.clear();
+        suivants.clear();
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
+        QCOMPARE(dits, QStringList{"1 fiche noire"});
+        QCOMPARE(suivants, QList<int>{0});
+        QCOMPARE(etat->text(QAccessible::Name), QStringLiteral("Partie en cours, essai 2 sur 10, niveau Novice"));
+        QCOMPARE(table->text(QAccessible::Name), etat->text(QAccessible::Name));
+        // The code of this clock is 3205.
+        Appuyer(f, {"4", "3", "1", "6"});
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
+        QVERIFY(f.Jeu.PartieFinie);
+        const QString fin = QStringLiteral("Gagné en 2 essais, violet, rouge, bleu, blanc");
+        QCOMPARE(etat->text(QAccessible::Name), fin);
+
+        // After the end, from the level selector: L reads the board, R the last text.
+        QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
+        QCOMPARE(f.focusWidget(), f.Niveau->Element(0));
+        dits.clear();
+        QTest::keyClick(f.Niveau->Element(0), Qt::Key_L);
+        QTest::keyClick(f.Niveau->Element(0), Qt::Key_R);
+        const QString tout = fin + QStringLiteral(". Essai 1, bleu, bleu, bleu, bleu, 1 fiche noire. Essai 2, violet, "
+                                                  "rouge, bleu, blanc, 4 fiches noires");
+        QCOMPARE(dits, (QStringList{tout, tout}));
+        QVERIFY(f.Jeu.PartieFinie);
+        QCOMPARE(f.Niveau->ItemIndex(), 0);
+    }
+
+    // In the level selector the arrows step from level to level, each a new
+    // game, the focus staying there; Enter goes to "Valider".
+    void niveauAuxFleches()
+    {
+        Banc banc(MillisecondesDuJour(3, 25, 45, 678));
+        TForm1 &f = *banc.fenetre;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QStringList dits;
+        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
+        for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(QApplication::focusWidget(), fleche);
+        QTest::qWait(20);
+        QCOMPARE(dits, (QStringList{"Nouvelle partie, niveau Expert", "Nouvelle partie, niveau Commando",
+                                    "Nouvelle partie, niveau Expert"}));
+        QCOMPARE(f.focusWidget(), f.Niveau->Element(1));
+        // A row submitted with holes at "Expert" is named so.
+        QTest::keyClick(f.Niveau->Element(1), Qt::Key_Return);
+        QCOMPARE(f.focusWidget(), f.BoutonOK);
+        dits.clear();
+        Appuyer(f, {"2", "0"});
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        banc.temps.Derouler();
+        QCOMPARE(dits.last(), QStringLiteral("aucune fiche, rangée jouée avec 3 trous vides"));
+        // A level clicked gives the focus back to "Valider", as before.
+        QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
+        QTRY_COMPARE(f.focusWidget(), f.BoutonOK);
+    }
+
+    // The menu items are named without their closing "...".
+    void menusLus()
+    {
+        Banc banc;
+        TForm1 &f = *banc.fenetre;
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(f.Jeux1);
+        QAccessibleInterface *element = menu->child(0);
+        QCOMPARE(element->text(QAccessible::Name), QStringLiteral("Nouvelle partie"));
+        QCOMPARE(element->role(), QAccessible::MenuItem);
+        QCOMPARE(menu->indexOfChild(element), 0);
+        QCOMPARE(menu->child(1)->text(QAccessible::Name), QStringLiteral("Quitter"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Aide1)->child(1)->text(QAccessible::Name),
+                 QStringLiteral("A propos de Chromacode"));
+        QCOMPARE(f.NouvellePartie->text(), QStringLiteral("&Nouvelle partie..."));
     }
 
     // The focus ring: black around "Valider" from start-up, through a check
@@ -540,11 +641,21 @@ private slots:
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
         QAccessibleInterface *haut = QAccessible::queryAccessibleInterface(f.ImagePlateauHaut);
-        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code bleu, bleu, trou, jaune"));
-        f.Jeu.Rangee = 9;
-        f.Jeu.ViderRangee(9);
+        QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code bleu, bleu, trou vide, jaune"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStringList dits;
+        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        // The last but one row is told as such, the last as lost with the code.
+        f.Jeu.Rangee = 8;
+        f.Jeu.ViderRangee(8);
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
+        QVERIFY(dits.last().endsWith(QStringLiteral(", dernier essai")));
+        QCOMPARE(f.Jeu.Rangee, 9);
+        QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+        banc.temps.Derouler();
+        QCOMPARE(dits.last(), QStringLiteral("Perdu, bleu, bleu, trou vide, jaune"));
         QCOMPARE(haut->text(QAccessible::Description), QStringLiteral("Partie perdue"));
     }
 };

@@ -10,6 +10,7 @@
 #include "version.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QScrollBar>
 #include <QScreen>
 #include <QTextBlock>
@@ -233,35 +234,83 @@ private slots:
         QCOMPARE(f_->pos(), ailleurs);
     }
 
-    void focusSurOk()
+    // The focus starts on "OK"; Tab goes to the two links and back, Enter
+    // opens the focused link, and the next showing starts on "OK" again.
+    void focusEtLiens()
     {
         Montrer();
         QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
+        QList<QUrl> ouvertes;
+        f_->GoToWeb.ouvreur = [&](const QUrl &url) {
+            ouvertes << url;
+            return true;
+        };
         QTest::keyClick(f_->AProposOk, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f_->PageWeb);
+        QTest::keyClick(f_->PageWeb, Qt::Key_Return);
+        QTest::keyClick(f_->PageWeb, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f_->EMail);
+        QTest::keyClick(f_->EMail, Qt::Key_Space);
+        QCOMPARE(ouvertes, (QList<QUrl>{QUrl(f_->GoToWeb.Url), QUrl(QStringLiteral("mailto:") + f_->GoToWeb.EMail)}));
+        QVERIFY(f_->isVisible());
+        QAccessibleInterface *lien = QAccessible::queryAccessibleInterface(f_->EMail);
+        QCOMPARE(lien->role(), QAccessible::Link);
+        QCOMPARE(lien->text(QAccessible::Name), f_->GoToWeb.EMail);
+        lien->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(ouvertes.size(), 3);
+        QTest::keyClick(f_->EMail, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
+        QTest::keyClick(f_->AProposOk, Qt::Key_Backtab);
+        f_->close();
+        Montrer();
         QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
     }
 
-    // The rules are said once the window is up, and the keys scroll them from
-    // "OK", saying the paragraph that comes to the top; Escape still does nothing.
+    // The rules are said once the window is up, without the marks a screen
+    // reader would spell out; the arrows and Page Up and Down read them from
+    // "OK" paragraph by paragraph, to the last; Escape still does nothing.
     void lectureEtDefilement()
     {
         QStringList dits;
         connect(f_->findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
         Montrer();
-        QTRY_COMPARE(dits, QStringList{LignesRegles().join(QLatin1Char('\n'))});
+        QTRY_COMPARE(dits.size(), 1);
+        const QString lu = dits[0];
+        QVERIFY(lu.startsWith(QStringLiteral("Comment jouer.\nChromacode est un jeu de logique.")));
+        for (const char *signe : {"...", "\"", "/", ":", "(", ")", "- "})
+            QVERIFY2(!lu.contains(QLatin1String(signe)), signe);
         QScrollBar *barre = f_->Texte->verticalScrollBar();
         QVERIFY(barre->maximum() > 0);
         QCOMPARE(barre->value(), 0);
-        dits.clear();
-        QTest::keyClick(f_->AProposOk, Qt::Key_PageDown);
-        QVERIFY(barre->value() > 0);
-        QCOMPARE(dits.size(), 1);
-        QVERIFY(LignesRegles().contains(dits[0]));
-        QTest::keyClick(f_->AProposOk, Qt::Key_Up);
-        QTest::keyClick(f_->AProposOk, Qt::Key_Down);
-        QTest::keyClick(f_->AProposOk, Qt::Key_PageUp);
+        const auto touche = [&](Qt::Key cle, int fois) {
+            dits.clear();
+            for (int i = 0; i < fois; ++i)
+                QTest::keyClick(f_->AProposOk, cle);
+        };
+        // Thirteen paragraphs follow the title; a Down past the last says nothing.
+        touche(Qt::Key_Down, 14);
+        QCOMPARE(dits.size(), 13);
+        QCOMPARE(dits[1], QStringLiteral("En mode Novice, l'ordinateur s'interdit les doublons et les trous dans la "
+                                         "combinaison. Autrement dit, la combinaison comporte obligatoirement 4 "
+                                         "pions et chacun des pions est de couleur différente."));
+        QCOMPARE(dits[2], QStringLiteral("En mode Expert, l'ordinateur s'autorise une combinaison avec 2, voir plus, "
+                                         "pions identiques, mais sans trou."));
+        QCOMPARE(dits[3], QStringLiteral("Enfin, en mode Commando, toutes les combinaisons sont possibles, pions "
+                                         "identiques et ou trous."));
+        QCOMPARE(dits[8], QStringLiteral("L'ordinateur vous donne les indications suivantes"));
+        QCOMPARE(dits[9], QStringLiteral("1 fiche blanche par couleur trouvée MAIS mal placée."));
+        QCOMPARE(dits.last(), QStringLiteral("A vous de jouer"));
+        QCOMPARE(barre->value(), barre->maximum());
+        touche(Qt::Key_Up, 1);
+        QCOMPARE(dits, QStringList{"Vous avez dix essais pour deviner la combinaison."});
+        // A page at a time, up to the title and down to the last paragraph.
+        touche(Qt::Key_PageUp, 13);
+        QVERIFY(dits.size() < 12);
+        QCOMPARE(dits.last(), QStringLiteral("Comment jouer"));
         QCOMPARE(barre->value(), 0);
-        QCOMPARE(dits.last(), LignesRegles().first());
+        touche(Qt::Key_PageDown, 13);
+        QVERIFY(dits.size() < 12);
+        QCOMPARE(dits.last(), QStringLiteral("A vous de jouer"));
         QTest::keyClick(f_->AProposOk, Qt::Key_Escape);
         QVERIFY(f_->isVisible());
         QCOMPARE(QApplication::focusWidget(), f_->AProposOk);
