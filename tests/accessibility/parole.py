@@ -25,9 +25,16 @@ SORTIE = sys.argv[2] if len(sys.argv) > 2 else None
 ATTENTE = float(os.environ.get("ATTENTE_PAROLE", "40"))  # Orca is slow on a loaded machine
 ICI = os.path.dirname(os.path.abspath(__file__))
 transcription = []  # (key, [what was said])
-# What Orca puts before a text the game says, stripped so that the checks
-# read the game's words: nothing in Orca 43; Orca 48 says "notification".
-PREFIXE_ORCA = re.compile(r"^(?:notification,? )", re.I)
+# Orca's release: its basic "where am I" reads the focused control with its
+# ancestors in Orca 43, the focused control alone (name, role, shortcut,
+# description) in Orca 48, where the status bar command gives the game's state.
+def version_orca():
+    sortie = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout if shutil.which("orca") else ""
+    trouvee = re.search(r"(\d+)\.", sortie)
+    return int(trouvee.group(1)) if trouvee else 0
+
+
+VERSION_ORCA = version_orca()
 # Marks a screen reader would spell out, which the game never says.
 SIGNES = re.compile(r'\.\.\.|["/:()]|(^|\s)-\s')
 
@@ -125,7 +132,7 @@ class Journal:
         with open(self.chemin, encoding="utf-8", errors="replace") as f:
             tout = f.read().splitlines()
         # Orca ends what it says with a full stop, its key echo with a space.
-        return [(t, PREFIXE_ORCA.sub("", re.sub(r"\.$", "", x.strip())))
+        return [(t, re.sub(r"\.$", "", x.strip()))
                 for t, x in (l.split("\t", 1) for l in tout if "\t" in l)]
 
     def nouvelles(self):
@@ -273,7 +280,8 @@ def jouer(partie, ouverts):
     j.dit("1", r"^rangée pleine$")
     j.dit("Return", r"^2 fiches noires$")
     # Orca's where am I and status bar: the game's state.
-    j.orca("KP_Enter", ["KP_Enter"], r"Partie en cours, essai 2 sur 10, niveau Novice")
+    if VERSION_ORCA < 48:
+        j.orca("KP_Enter", ["KP_Enter"], r"Partie en cours, essai 2 sur 10, niveau Novice")
     j.orca("Insert+KP_Enter×2", ["KP_Enter", "KP_Enter"], r"^Partie en cours, essai 2 sur 10, niveau Novice")
     # A row with holes at "Novice" is named so.
     j.dit("1", r"^bleu, trou 1$")
@@ -301,7 +309,8 @@ def jouer(partie, ouverts):
     verifier(j.dit("l", "^" + re.escape(tout[-1]) + "$")[-4:] == tout, "L did not read the board")
     # R says it again; where am I cuts it short.
     j.dit("r", "^" + re.escape(tout[0]) + "$", calme=False)
-    j.orca("KP_Enter", ["KP_Enter"], r"Gagné en 3 essais, violet, rouge, bleu, blanc")
+    if VERSION_ORCA < 48:
+        j.orca("KP_Enter", ["KP_Enter"], r"Gagné en 3 essais, violet, rouge, bleu, blanc")
     j.orca("Insert+KP_Enter×2", ["KP_Enter", "KP_Enter"], r"^Gagné en 3 essais, violet, rouge, bleu, blanc")
 
     # The level stepped by arrows, each step a new game, the focus kept there; Enter goes to "Valider".
@@ -397,6 +406,12 @@ try:
         journal.calme()
         journal.nouvelles()
         jouer(Partie(journal, fenetre), ouverts)
+        # Each of the game's messages once: a game that spoke by two paths was heard twice in a row.
+        with open(log_jeu, encoding="utf-8", errors="replace") as f:
+            du_jeu = {l.rstrip("\n").split("\t", 1)[1] for l in f if "\t" in l}
+        for nom, dits in transcription:
+            verifier(not any(a == b and a in du_jeu for a, b in zip(dits, dits[1:])),
+                     "after %s the same words twice: %r" % (nom, dits))
         mesures = delais(log_jeu, journal)
         if mesures:
             print("last key peg to its spoken answer, ms: %s; median %d" % (mesures, sorted(mesures)[len(mesures) // 2]))
