@@ -10,6 +10,7 @@
 #include "limites.h"
 #include "plateau.h"
 #include "premiereimage.h"
+#include "sondebus.h"
 #include "sons.h"
 
 #include <QLibraryInfo>
@@ -32,9 +33,12 @@ public:
 
 int Jouer(int argc, char *argv[], Sonorite sonorite)
 {
+    // Before the first window: a bus that never answers would freeze it.
+    GardeBus gardeBus(SonderBus());
     SurveillerAffichage();
     TApplication application(argc, argv);
     AffichageOuvert();
+    gardeBus.ApplicationCreee();
     if (!ArgumentsEpuises(argc, argv))
         return 2;
     DeclarerIdentite();
