@@ -35,7 +35,7 @@ int Jouer(int argc, char *argv[], Sonorite sonorite)
 {
     // Before the first window: a bus that never answers would freeze it.
     GardeBus gardeBus(SonderBus());
-    SurveillerAffichage();
+    SurveillerAffichage(argc, argv);
     TApplication application(argc, argv);
     AffichageOuvert();
     gardeBus.ApplicationCreee();
