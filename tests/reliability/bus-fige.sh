@@ -29,14 +29,18 @@ for cas in normal launcher a11y-daemon registry session; do
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dossier/lanceur.log" 2>&1 &
     lanceur=$!
     Garder "$lanceur"
-    adresse_lue() {
-        adresse=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-            org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') && [ -n "$adresse" ]
+    # Asked before it holds its name, the bus would start another launcher
+    # from its service file: the name is awaited first.
+    lanceur_pret() {
+        timeout 10 dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus 2>/dev/null | grep -qw "$lanceur"
     }
-    Attendre 30 adresse_lue || Echec "$cas: the accessibility bus did not start: $(cat "$dossier/lanceur.log")"
+    Attendre 30 lanceur_pret || Echec "$cas: the launcher did not take its name: $(cat "$dossier/lanceur.log")"
+    adresse=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress | tr -d ' ')
     timeout 10 dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true
-    a11y=$(pgrep -P "$lanceur" -x dbus-daemon) || Echec "$cas: no dbus-daemon under the launcher"
+    a11y=$(pgrep -P "$lanceur" -x dbus-daemon) || Echec "$cas: no dbus-daemon under the launcher ($adresse)"
     # A launcher ended while stopped leaves its daemon behind.
     Garder "$a11y"
     # The registry, started as a screen reader starts it.
