@@ -1,5 +1,7 @@
 #include "affichage.h"
 
+#include "commande.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -26,6 +28,8 @@ std::mutex verrou;
 QtMessageHandler precedent = nullptr;
 bool surveille = false;
 std::vector<Message> retenus;
+int argumentsNombre = 0;
+char **arguments = nullptr;
 
 void Rendre(const Message &m)
 {
@@ -43,6 +47,10 @@ QByteArray Variable(const char *nom)
 
 [[noreturn]] void SansAffichage()
 {
+    if (const char *etranger = ArgumentEtranger(argumentsNombre, arguments)) {
+        SignalerArgumentInconnu(etranger);
+        std::_Exit(2);
+    }
     QByteArray quoi;
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         quoi = Variable("QT_QPA_PLATFORM") + ", ";
@@ -75,9 +83,14 @@ void Retenir(QtMsgType type, const QMessageLogContext &contexte, const QString &
 
 } // namespace
 
-void SurveillerAffichage()
+void SurveillerAffichage(int argc, char *argv[])
 {
     std::lock_guard garde(verrou);
+    // The arguments as given: Qt takes its own out of argv as it reads them.
+    static std::vector<char *> copie;
+    copie.assign(argv, argv + argc);
+    argumentsNombre = argc;
+    arguments = copie.data();
     precedent = qInstallMessageHandler(Retenir);
     surveille = true;
 }

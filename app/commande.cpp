@@ -2,8 +2,10 @@
 
 #include "version.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace chromacode {
 
@@ -42,8 +44,40 @@ bool ArgumentsEpuises(int argc, char *argv[])
 {
     if (argc <= 1)
         return true;
-    std::fprintf(stderr, "Chromacode : argument inconnu « %s » (voir chromacode --help).\n", argv[1]);
+    SignalerArgumentInconnu(argv[1]);
     return false;
+}
+
+void SignalerArgumentInconnu(const char *argument)
+{
+    std::fprintf(stderr, "Chromacode : argument inconnu « %s » (voir chromacode --help).\n", argument);
+}
+
+const char *ArgumentEtranger(int argc, char *argv[])
+{
+    // Qt's options for its applications, its widgets and X11, with one dash or two.
+    static const char *const avecValeur[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                             "style", "stylesheet", "display", "name", "geometry", "title",
+                                             "visual"};
+    static const char *const seules[] = {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"};
+    for (int i = 1; i < argc; ++i) {
+        const char *nom = argv[i];
+        if (nom[0] != '-')
+            return argv[i];
+        nom += nom[1] == '-' ? 2 : 1;
+        const std::size_t longueur = std::strcspn(nom, "=");
+        const auto est = [nom, longueur](const char *option) {
+            return std::strlen(option) == longueur && std::strncmp(nom, option, longueur) == 0;
+        };
+        if (std::any_of(std::begin(seules), std::end(seules), est) || std::strncmp(nom, "qmljsdebugger=", 14) == 0)
+            continue;
+        if (!std::any_of(std::begin(avecValeur), std::end(avecValeur), est))
+            return argv[i];
+        if (nom[longueur] != '=')
+            ++i; // its value
+    }
+    return nullptr;
 }
 
 } // namespace chromacode

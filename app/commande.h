@@ -17,4 +17,10 @@ void AfficherVersion();
 // standard error and returns false.
 bool ArgumentsEpuises(int argc, char *argv[]);
 
+// Before Qt has read them, for when it cannot: the first argument that is
+// neither one of Qt's options nor the value of one, or null.
+const char *ArgumentEtranger(int argc, char *argv[]);
+// The line on standard error for an argument that is not the game's.
+void SignalerArgumentInconnu(const char *argument);
+
 } // namespace chromacode

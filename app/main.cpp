@@ -11,6 +11,7 @@
 #include "limites.h"
 #include "plateau.h"
 #include "premiereimage.h"
+#include "sondebus.h"
 #include "sons.h"
 
 #include <QLibraryInfo>
@@ -34,9 +35,12 @@ public:
 
 int Jouer(int argc, char *argv[], Sonorite sonorite)
 {
-    SurveillerAffichage();
+    // Before the first window: a bus that never answers would freeze it.
+    GardeBus gardeBus(SonderBus());
+    SurveillerAffichage(argc, argv);
     TApplication application(argc, argv);
     AffichageOuvert();
+    gardeBus.ApplicationCreee();
     if (!ArgumentsEpuises(argc, argv))
         return 2;
     DeclarerIdentite();

@@ -361,28 +361,51 @@ void TForm1::AfficherCompteur()
     Compteur->setText((QStringLiteral("00") + QString::number(Jeu.Rangee + 1)).right(2));
 }
 
+TBitmap TForm1::ChargerPlateauHaut() const
+{
+    TBitmap haut = PlateauHautTravail;
+    haut.LoadFromFile(RepertoireMedias + PlateauHautFichier, QSize(g::PlateauHaut.w, g::PlateauHaut.h));
+    return haut;
+}
+
 void TForm1::DessinerCombinaison()
 {
-    PlateauHautTravail.LoadFromFile(RepertoireMedias + PlateauHautFichier,
-                                    QSize(g::PlateauHaut.w, g::PlateauHaut.h));
+    DessinerCombinaison(ChargerPlateauHaut());
+}
+
+void TForm1::DessinerCombinaison(TBitmap haut)
+{
     for (int k = 1; k <= NombreTrous; ++k) {
         const int d = SymboleCode(Jeu.Combinaison, k);
         if (d < Trou) {
             const g::Point p = g::PositionCode(k);
-            PlateauHautTravail.Draw(p.x, p.y, Pions[d]);
+            haut.Draw(p.x, p.y, Pions[d]);
         }
     }
+    PlateauHautTravail = std::move(haut);
 }
 
 void TForm1::NouvellePartieClick()
 {
+    JouerSon(Bruitage::Zoom);
+    // The upper board's picture is read before anything of the game changes:
+    // when it cannot be read, the game in progress stays whole and playable,
+    // a check under way included. At start-up there is no game to keep, and
+    // the first code is drawn all the same.
+    TBitmap haut;
+    try {
+        haut = ChargerPlateauHaut();
+    } catch (const EErreur &) {
+        if (Jeu.Combinaison.empty())
+            Jeu.TirerCombinaison(NiveauChoisi());
+        throw;
+    }
     // A check waiting in a pause ends at once: nothing of it reaches the new
     // game, and its end is told once the new game is on the board.
     const Sequence interrompue = std::move(verification_);
 
-    JouerSon(Bruitage::Zoom);
     Jeu.TirerCombinaison(NiveauChoisi());
-    DessinerCombinaison();
+    DessinerCombinaison(std::move(haut));
     Jeu.ViderRangee(0);
     AfficherCompteur();
     capotPose_ = !EstFichierRegulier(RepertoireProgramme + QStringLiteral("Test.txt"));
@@ -590,8 +613,8 @@ Sequence TForm1::Verifier()
     JouerSon(gagne ? Bruitage::Zoom : Bruitage::Erreur);
     co_await Pause(gagne ? 250 : 1200);
     JouerSon(gagne ? Bruitage::Bravo : Bruitage::Zoom);
-    capotPose_ = false;
     DessinerCombinaison();
+    capotPose_ = false;
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
     BoutonOK->setEnabled(false);
     BoutonEffacer->setEnabled(false);

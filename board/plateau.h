@@ -147,7 +147,9 @@ private:
     void CreerMenus();
     void RelierGestionnaires();
     void PreparerArt(const TBitmap &plateauBas, const TBitmap &planche);
+    TBitmap ChargerPlateauHaut() const; // throws EErreur, changing nothing
     void DessinerCombinaison();
+    void DessinerCombinaison(TBitmap haut);
     void JouerSon(const QString &nom);   // a file of the media folder
     void JouerSon(Bruitage bruitage);
     void AfficherCompteur();

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 #include <unistd.h>
 
 namespace chromacode {
@@ -93,15 +97,53 @@ QString CheminAffiche(const QString &chemin)
     return affiche;
 }
 
+namespace {
+
+// The file mapped at this code's address, as the process's map names it: the
+// executable, the library being static. The map has no length limit; it
+// writes a newline in a name as \012.
+QByteArray CheminDansCarte()
+{
+    const auto adresse = reinterpret_cast<std::uintptr_t>(&CheminDansCarte);
+    std::FILE *carte = std::fopen("/proc/self/maps", "re");
+    if (!carte)
+        return {};
+    QByteArray chemin;
+    char *ligne = nullptr;
+    std::size_t taille = 0;
+    while (getline(&ligne, &taille, carte) > 0) {
+        unsigned long debut = 0, fin = 0;
+        int nom = 0;
+        if (std::sscanf(ligne, "%lx-%lx %*s %*s %*s %*s %n", &debut, &fin, &nom) < 2 || nom == 0)
+            continue;
+        if (adresse < debut || adresse >= fin)
+            continue;
+        chemin = QByteArray(ligne + nom);
+        if (chemin.endsWith('\n'))
+            chemin.chop(1);
+        chemin.replace("\\012", "\n");
+        break;
+    }
+    std::free(ligne);
+    std::fclose(carte);
+    return chemin.startsWith('/') ? chemin : QByteArray();
+}
+
+} // namespace
+
 QString CheminProgramme()
 {
-    // Qt decodes this link as UTF-8 and gives nothing for other bytes.
+    // Qt decodes this link as UTF-8 and gives nothing for other bytes; the
+    // system refuses it past PATH_MAX, where the map still names the file.
     QByteArray octets(4096, Qt::Uninitialized);
     const ssize_t lus = readlink("/proc/self/exe", octets.data(), size_t(octets.size()));
-    if (lus <= 0 || lus >= octets.size())
-        return QCoreApplication::applicationFilePath();
-    octets.truncate(lus);
-    return CheminDepuisOctets(octets);
+    if (lus > 0 && lus < octets.size()) {
+        octets.truncate(lus);
+        return CheminDepuisOctets(octets);
+    }
+    if (const QByteArray carte = CheminDansCarte(); !carte.isEmpty())
+        return CheminDepuisOctets(carte);
+    return QCoreApplication::applicationFilePath();
 }
 
 QString DossierProgramme()

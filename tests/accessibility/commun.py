@@ -29,6 +29,12 @@ def finir():
                 break
             except subprocess.TimeoutExpired:
                 pass
+        # libfaketime removes its shared memory only at a normal exit.
+        for nom in ("faketime_shm_%d", "sem.faketime_sem_%d"):
+            try:
+                os.remove("/dev/shm/" + nom % p.pid)
+            except FileNotFoundError:
+                pass
 
 
 def attendre(condition, delai, pas=0.05):

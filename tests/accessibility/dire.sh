@@ -5,7 +5,8 @@
 #   dire.sh TEXT JOURNAL
 read -r depuis _ < /proc/uptime
 printf '%s\t%s\n' "$depuis" "$(printf '%s' "$1" | tr '\n' ' ')" >> "$2"
-wav=$(mktemp --suffix=.wav)
+# Beside the journal, in the test's own folder: speech cut before the rm leaves nothing behind.
+wav=$(mktemp --tmpdir="$(dirname "$2")" --suffix=.wav)
 espeak-ng -v fr -s 260 -w "$wav" -- "$1" 2>/dev/null
 duree=$(soxi -D "$wav" 2>/dev/null || echo 0)
 rm -f "$wav"

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace chromacode;
 namespace g = chromacode::geometrie;
 
@@ -324,6 +326,85 @@ private slots:
         f.NouvellePartie->trigger();
         QCOMPARE(banc.erreurs.size(), 2);
         QVERIFY(f.BoutonOK->isEnabled() && !f.Jeu.PartieFinie);
+    }
+
+
+    // A new game whose upper board cannot be read leaves the game in progress
+    // whole: after the box, the same code, tries, counter and boards, and the
+    // next Enter (or the check under way) answers the current row against
+    // that code, on that row.
+    void nouvellePartieRatee_data()
+    {
+        QTest::addColumn<QString>("panne");
+        QTest::addColumn<bool>("pendantVerification");
+        QTest::addColumn<QString>("message");
+        const QString ouverture = QStringLiteral("Impossible d'ouvrir le fichier %1PlateauHaut.bmp.");
+        QTest::newRow("moved") << "moved" << false << ouverture;
+        QTest::newRow("fifo") << "fifo" << false << ouverture;
+        QTest::newRow("truncated") << "truncated" << false << "Image bitmap incorrecte.";
+        QTest::newRow("moved during a check") << "moved" << true << ouverture;
+    }
+
+    void nouvellePartieRatee()
+    {
+        QFETCH(QString, panne);
+        QFETCH(bool, pendantVerification);
+        QFETCH(QString, message);
+        BancVerification banc;
+        TForm1 &f = *banc.fenetre;
+        f.Jeu.Combinaison = "0123";
+        for (const std::array<int, 4> &essai : {std::array{0, 1, 2, 4}, std::array{5, 1, 2, 3}}) {
+            banc.Composer(essai);
+            banc.Valider();
+        }
+        banc.Composer({3, 2, 1, 0});
+        QCOMPARE(f.Compteur->text(), QStringLiteral("03"));
+        const auto essais = f.Jeu.Essais;
+        const QImage haut = f.ImagePlateauHaut->Picture().Image();
+        const QImage bas = f.ImagePlateauBas->Picture().Image();
+
+        const QString image = banc.Medias() + "PlateauHaut.bmp";
+        if (panne == "moved") {
+            QVERIFY(QFile::rename(image, banc.Medias() + "PlateauHaut.bmp.bak"));
+        } else if (panne == "fifo") {
+            QVERIFY(QFile::remove(image));
+            QCOMPARE(::mkfifo(QFile::encodeName(image).constData(), 0600), 0);
+        } else {
+            QFile fichier(image);
+            QVERIFY(fichier.resize(fichier.size() / 2));
+        }
+        if (pendantVerification) {
+            QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
+            banc.temps.Avancer(1300);
+            QVERIFY(f.VerificationEnCours());
+        }
+        banc.sons.Vider();
+        f.NouvellePartie->trigger();
+
+        QCOMPARE(banc.erreurs, QStringList{QString(message).replace("%1", banc.Medias())});
+        QCOMPARE(banc.sons.noms.value(0), QStringLiteral("Zoom.wav"));
+        QCOMPARE(f.VerificationEnCours(), pendantVerification);
+        QCOMPARE(f.Jeu.Combinaison, std::string("0123"));
+        QCOMPARE(f.Jeu.Rangee, 2);
+        QVERIFY(f.Jeu.Essais == essais);
+        QCOMPARE(f.Compteur->text(), QStringLiteral("03"));
+        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
+        if (!pendantVerification) {
+            QCOMPARE(f.ImagePlateauBas->Picture().Image(), bas);
+            QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled());
+            QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        }
+        banc.temps.Derouler();
+
+        // Four white key pegs on row 2, nothing drawn over rows 0 and 1.
+        QCOMPARE(Blanches(f.Jeu.Reponse), 4);
+        QCOMPARE(f.Jeu.Rangee, 3);
+        QCOMPARE(f.Compteur->text(), QStringLiteral("04"));
+        QVERIFY(!f.Jeu.PartieFinie && f.BoutonOK->isEnabled());
+        QCOMPARE(banc.erreurs.size(), 1);
+        const int haut1 = g::RectangleRangee(1).y, bas0 = g::RectangleRangee(0).y + g::RectangleRangee(0).h;
+        const QRect rangees01(0, haut1 * f.Facteur(), g::PlateauBas.w * f.Facteur(), (bas0 - haut1) * f.Facteur());
+        QCOMPARE(f.ImagePlateauBas->Picture().Image().copy(rangees01), bas.copy(rangees01));
     }
 
 };

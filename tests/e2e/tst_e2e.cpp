@@ -672,8 +672,12 @@ void TestBoutEnBout::Arreter()
         return;
     // SDL turns SIGTERM into a quit request that nobody reads: only SIGKILL ends the game.
     if (jeu_->state() != QProcess::NotRunning) {
+        const qint64 pid = jeu_->processId();
         jeu_->kill();
         jeu_->waitForFinished(5000);
+        // libfaketime removes its shared memory only at a normal exit.
+        for (const char *nom : {"/dev/shm/faketime_shm_%1", "/dev/shm/sem.faketime_sem_%1"})
+            QFile::remove(QString::fromLatin1(nom).arg(pid));
     }
     QElapsedTimer t;
     t.start();

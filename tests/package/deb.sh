@@ -47,7 +47,8 @@ recommends=$(champ Recommends)
 [ "$recommends" = qt6-wayland ] || echec "Recommends: $recommends"
 
 # Errors and warnings fail; info and pedantic tags are listed for the reader.
-lintian --pedantic -E --tag-display-limit 0 "$deb" >"$travail/lintian.log" 2>&1 || true
+# Its cache of ELF data (mldbm-elf-*) goes in the scratch folder, and with it.
+TMPDIR=$travail lintian --pedantic -E --tag-display-limit 0 "$deb" >"$travail/lintian.log" 2>&1 || true
 sed -i '/^running with root privileges/d' "$travail/lintian.log"
 cat "$travail/lintian.log"
 ! grep -qE '^[EW]: ' "$travail/lintian.log" || echec "lintian reports errors or warnings"

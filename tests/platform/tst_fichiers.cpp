@@ -1,12 +1,17 @@
 // Paths kept as the system's bytes, and reading a file that may be anything.
 #include "chemins.h"
+#include "erreur.h"
 #include "lecturefichier.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace chromacode;
@@ -19,6 +24,43 @@ void Ecrire(const QByteArray &chemin, const QByteArray &octets)
     QVERIFY(d >= 0);
     QCOMPARE(write(d, octets.constData(), size_t(octets.size())), ssize_t(octets.size()));
     close(d);
+}
+
+// Copies the running executable into the folder `dossier` as `nom`.
+bool CopierProgramme(int dossier, const char *nom)
+{
+    const int source = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    const int copie = openat(dossier, nom, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    bool ok = source >= 0 && copie >= 0;
+    char tampon[65536];
+    for (ssize_t lus; ok && (lus = read(source, tampon, sizeof tampon)) > 0;)
+        ok = write(copie, tampon, size_t(lus)) == lus;
+    close(source);
+    return close(copie) == 0 && ok;
+}
+
+// Runs ./nom --chemin-programme in the folder `dossier` and gives its output.
+QByteArray Executer(int dossier, const char *nom)
+{
+    int tube[2];
+    if (pipe2(tube, O_CLOEXEC) != 0)
+        return {};
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        dup2(tube[1], STDOUT_FILENO);
+        if (fchdir(dossier) == 0)
+            execl(nom, nom, "--chemin-programme", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(tube[1]);
+    QByteArray sortie;
+    char tampon[4096];
+    for (ssize_t lus; (lus = read(tube[0], tampon, sizeof tampon)) > 0;)
+        sortie.append(tampon, lus);
+    close(tube[0]);
+    int statut = 0;
+    waitpid(enfant, &statut, 0);
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0 ? sortie : QByteArray("failed");
 }
 
 } // namespace
@@ -115,7 +157,54 @@ private slots:
             rmdir((racine + "/\xe9t\xe9").constData());
         }
     }
+
+    void cheminProgrammeLong_data()
+    {
+        QTest::addColumn<QByteArray>("dernier");
+        QTest::newRow("plain names") << QByteArray("Chromacode-jeu");
+        QTest::newRow("a newline in the last name") << QByteArray("Chroma\ncode");
+    }
+
+    // Run from a folder whose path is past PATH_MAX, where the system's link
+    // to the executable fails, the program still knows its whole path and title.
+    void cheminProgrammeLong()
+    {
+        QFETCH(QByteArray, dernier);
+        QTemporaryDir racine;
+        QByteArray attendu = QFile::encodeName(racine.path());
+        const QByteArray nom(99, 'd');
+        QList<QByteArray> noms(45, nom);
+        noms << dernier;
+        QList<int> dossiers{open(attendu.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        for (const QByteArray &n : noms) {
+            QCOMPARE(mkdirat(dossiers.last(), n.constData(), 0700), 0);
+            dossiers << openat(dossiers.last(), n.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(dossiers.last() >= 0);
+            attendu += '/' + n;
+        }
+        attendu += "/Chromacode.bin";
+        QVERIFY(attendu.size() > PATH_MAX);
+        QVERIFY(CopierProgramme(dossiers.last(), "Chromacode.bin"));
+        const QByteArray sortie = Executer(dossiers.last(), "./Chromacode.bin");
+        // The deep folders go by hand: Qt removes by whole paths.
+        unlinkat(dossiers.last(), "Chromacode.bin", 0);
+        for (qsizetype i = noms.size(); i > 0; --i) {
+            QCOMPARE(unlinkat(dossiers[i - 1], noms[i - 1].constData(), AT_REMOVEDIR), 0);
+            close(dossiers[i]);
+        }
+        close(dossiers[0]);
+        QCOMPARE(sortie, attendu + QByteArray("\0Chromacode", 11));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestFichiers)
+// Run with --chemin-programme, prints the program's path and title, apart.
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--chemin-programme") == 0) {
+        const QByteArray sortie = OctetsDuChemin(CheminProgramme()) + '\0' + TitreApplication().toUtf8();
+        return std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout) == size_t(sortie.size()) ? 0 : 1;
+    }
+    TestFichiers essais;
+    return QTest::qExec(&essais, argc, argv);
+}
 #include "tst_fichiers.moc"

@@ -29,6 +29,9 @@ cas=(
     "Wayland session, dead WAYLAND_DISPLAY|$sans XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=mort||1||$affichage"
     "unknown option|$sans QT_QPA_PLATFORM=offscreen|--inconnue|2||Chromacode : argument inconnu « --inconnue »"
     "Qt's own option taken, a word left|$sans|-platform offscreen mot|2||Chromacode : argument inconnu « mot »"
+    "unknown option, no display|$sans|--bogus|2||Chromacode : argument inconnu « --bogus »"
+    "Qt's option and its value, a word left, no display|$sans|-display :$n mot|2||Chromacode : argument inconnu « mot »"
+    "Qt's options only, no display|$sans|-display :$n -reverse --style=Fusion|1||$affichage (DISPLAY non défini, "
 )
 echecs=0
 for ligne in "${cas[@]}"; do

@@ -15,6 +15,8 @@ travail=$(mktemp -d)
 trap 'ArreterServeursPrives; rm -rf "$travail"' EXIT
 ServeursPrives "$travail" son
 
+# (Qt's warning about XDG_RUNTIME_DIR comes with a folder runtime-<user>, made
+# in $TMPDIR: the game's scratch folder, $2.)
 # name | shell commands before the game | how its output ends | outcome | exit code | sound (empty: either) | stderr begins with
 cas=(
     "address space 100 MB|ulimit -v 102400||sortie|1||Chromacode : mémoire adressable trop petite"
@@ -22,7 +24,7 @@ cas=(
     "address space 180 MB, sound off|ulimit -v 184320||joue|0|non|"
     "address space 350 MB, sound off|ulimit -v 358400||joue|0|non|"
     "address space 1 GiB, sound on|ulimit -v 1048576||joue|0|oui|"
-    "stdout and stderr closed, Qt warns|unset XDG_RUNTIME_DIR|fermee|joue|0||"
+    "stdout and stderr closed, Qt warns|unset XDG_RUNTIME_DIR; export TMPDIR=\$2|fermee|joue|0||"
     "stack 64 KiB|ulimit -s 64||sortie|1||Chromacode : pile trop petite"
     "stack 128 KiB|ulimit -s 128||joue|0|oui|"
     "descriptors 10|ulimit -n 10||sortie|1||Chromacode : trop peu de fichiers"
