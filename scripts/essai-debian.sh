@@ -88,12 +88,18 @@ git clone -q "$racine" "$dir$maison/chromacode"
 git -C "$dir$maison/chromacode" checkout -q "$(git -C "$racine" rev-parse HEAD)"
 [ "$sudo" = non ] || chroot "$dir" chown -R joueur: "$maison/chromacode"
 
+# What the system holds: packages, and MB on disk outside the clone.
+Taille() {
+    echo "$(Dans dpkg-query -W | wc -l) packages, $(( $(du -smx "$dir" | cut -f1) - $(du -smx "$dir$maison/chromacode" | cut -f1) )) MB"
+}
+echo "== before: $(Taille)"
 Etape() {
     local nom=$1 debut=$SECONDS code=0
     shift
     echo "== $nom"
     Comme bash -c "cd $maison/chromacode && $*" >"$dir/tmp/$nom.log" 2>&1 || code=$?
-    echo "   status $code after $((SECONDS - debut)) s (log: $dir/tmp/$nom.log)"
+    echo "   status $code after $((SECONDS - debut)) s (log: $dir/tmp/$nom.log); then $(Taille)," \
+         "the clone and its builds $(du -smx "$dir$maison/chromacode" | cut -f1) MB"
     tail -n 3 "$dir/tmp/$nom.log" | sed 's/^/   | /'
     return 0
 }
