@@ -24,33 +24,41 @@ essais=$(( coeurs < 6 ? 6 : coeurs ))
     -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
 asan=$!
-ASAN_OPTIONS=detect_leaks=0 nice -n 10 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
-    >build-fuzz/construction.log 2>&1 &
+# The fuzz targets build, then run for their 30 s, on what the rest leaves idle.
+(ASAN_OPTIONS=detect_leaks=0 nice -n 19 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
+    >build-fuzz/construction.log 2>&1 || { cat build-fuzz/construction.log; exit 3; }
+ nice -n 19 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1) &
 fuzz=$!
-trap 'kill "$asan" "$fuzz" 2>/dev/null || true' EXIT
+suite=
+trap 'kill "$asan" "$fuzz" ${suite:+"$suite"} 2>/dev/null || true' EXIT
 
 echecs=()
 # A tree that ./run.sh made for playing leaves the tests out: turn them on.
 if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 fi
+# The first suite goes on while the sanitizer build ends, and the second
+# starts as soon as that build is done: on many cores they run side by side.
 if cmake --build build; then
     (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais" \
-        -E '^reliability\.course$') \
-        || echecs+=("the suite in ./build")
+        -E '^reliability\.course$') >build/suite.log 2>&1 &
+    suite=$!
 else
     echecs+=("the build in ./build")
 fi
 
 wait "$asan" || { cat build-asan/construction.log; echecs+=("the build in ./build-asan"); }
-wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./build-fuzz"); }
-# Niced: they run for their 30 s whatever they get, and the suite comes first.
-nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
-fuzz=$!
 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais" \
     CHROMACODE_EXCLURE='^accessibility\.parole$' scripts/test-sanitizers.sh build-asan \
     || echecs+=("the suite in ./build-asan")
-wait "$fuzz" || echecs+=("the fuzz targets")
+if [ -n "$suite" ]; then
+    wait "$suite" || echecs+=("the suite in ./build")
+    cat build/suite.log
+fi
+issue=0
+wait "$fuzz" || issue=$?
+[ "$issue" -ne 3 ] || echecs+=("the build in ./build-fuzz")
+[ "$issue" -eq 0 ] || [ "$issue" -eq 3 ] || echecs+=("the fuzz targets")
 cat build-fuzz/fuzz.log
 
 if [ ${#echecs[@]} -gt 0 ]; then
