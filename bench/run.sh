@@ -131,6 +131,15 @@ for pair in colorcode:colorcode gnome-mastermind:gnome-mastermind; do
     fi
 done
 
+# Each executable read from the disk by its first run, the others through the
+# cache that read left: how the pages of a file come into memory (one large
+# folio or many small ones) depends on how they were last read or written.
+if command -v python3 >/dev/null; then
+    python3 -c 'import os, sys
+for chemin in sys.argv[1:]:
+    fd = os.open(chemin, os.O_RDONLY); os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED); os.close(fd)' \
+        "$jeu" "$nue" ${avant:+"$avant"} 2>/dev/null || true
+fi
 echo "# Xvfb $DISPLAY, pas de gestionnaire de fenetres; $tours tours, repos ${repos_s} s" >&2
 # Round robin, so that a slow moment of the machine does not fall on one program.
 for t in $(seq "$tours"); do
