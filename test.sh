@@ -27,10 +27,13 @@ essais=$(( coeurs < 6 ? 6 : coeurs ))
     -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
 asan=$!
-ASAN_OPTIONS=detect_leaks=0 nice -n 10 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
-    >build-fuzz/construction.log 2>&1 &
+# The fuzz targets build, then run for their 30 s, on what the rest leaves idle.
+(ASAN_OPTIONS=detect_leaks=0 nice -n 19 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
+    >build-fuzz/construction.log 2>&1 || { cat build-fuzz/construction.log; exit 3; }
+ nice -n 19 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1) &
 fuzz=$!
-trap 'kill "$asan" "$fuzz" 2>/dev/null || true' EXIT
+suite=
+trap 'kill "$asan" "$fuzz" ${suite:+"$suite"} 2>/dev/null || true' EXIT
 
 echecs=()
 Phase "build in ./build; ./build-asan and ./build-fuzz build beside it"
@@ -38,26 +41,33 @@ Phase "build in ./build; ./build-asan and ./build-fuzz build beside it"
 if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 fi
+# The first suite goes on while the sanitizer build ends, and the second
+# starts as soon as that build is done: on many cores they run side by side.
 if cmake --build build; then
     Phase "suite in ./build"
     (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais" \
-        -E '^reliability\.course$') \
-        || echecs+=("the suite in ./build")
+        -E '^reliability\.course$') >build/suite.log 2>&1 &
+    suite=$!
 else
     echecs+=("the build in ./build")
 fi
 
-Phase "waiting for the builds in ./build-asan and ./build-fuzz"
+Phase "waiting for the build in ./build-asan"
 wait "$asan" || { cat build-asan/construction.log; echecs+=("the build in ./build-asan"); }
-wait "$fuzz" || { cat build-fuzz/construction.log; echecs+=("the build in ./build-fuzz"); }
-Phase "suite in ./build-asan, fuzz targets 30 s each beside it"
-# Niced: they run for their 30 s whatever they get, and the suite comes first.
-nice -n 10 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1 &
-fuzz=$!
+Phase "suite in ./build-asan; the suite in ./build and the fuzz targets go on beside it"
 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 CHROMACODE_ESSAIS="$essais" \
     CHROMACODE_EXCLURE='^accessibility\.parole$' scripts/test-sanitizers.sh build-asan \
     || echecs+=("the suite in ./build-asan")
-wait "$fuzz" || echecs+=("the fuzz targets")
+if [ -n "$suite" ]; then
+    Phase "waiting for the suite in ./build"
+    wait "$suite" || echecs+=("the suite in ./build")
+    cat build/suite.log
+fi
+Phase "waiting for the fuzz targets"
+issue=0
+wait "$fuzz" || issue=$?
+[ "$issue" -ne 3 ] || echecs+=("the build in ./build-fuzz")
+[ "$issue" -eq 0 ] || [ "$issue" -eq 3 ] || echecs+=("the fuzz targets")
 cat build-fuzz/fuzz.log
 
 Phase "done"

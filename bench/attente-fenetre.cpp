@@ -8,9 +8,12 @@
  * up, reads the peak resident memory and the processor time and wake-ups of
  * an idle period from /proc, sampling the threads every 20 ms so that one
  * ending during the period still counts, and the shared libraries mapped.
+ * With -j, then runs a player script (a whole game, say) with the window's
+ * id in ATTENTE_FENETRE and the program's in ATTENTE_PID, and reads the peak
+ * memory, the threads born and the processor time it cost.
  *
  * attente-fenetre [-t timeout_s] [-m memory_delay_ms] [-r settle_ms]
- *                 [-i idle_ms] [-l log] [-v] -- program [args...]
+ *                 [-i idle_ms] [-j script] [-l log] [-v] -- program [args...]
  *
  * Prints one "key=value" line per figure, times in milliseconds.
  */
@@ -306,7 +309,7 @@ static void suivre(const Releve *r, int au_debut)
 
 static void usage(void)
 {
-    fprintf(stderr, "usage: attente-fenetre [-t s] [-m ms] [-r ms] [-i ms] [-l log] [-v] -- program [args...]\n");
+    fprintf(stderr, "usage: attente-fenetre [-t s] [-m ms] [-r ms] [-i ms] [-j script] [-l log] [-v] -- program [args...]\n");
     exit(2);
 }
 
@@ -426,10 +429,84 @@ static void traiter(Display *dpy, Etat *s, double echeance, int jusqu_a_peint)
     }
 }
 
+/* Threads of the process ever born so far: the highest thread id seen is no
+ * count, so the ids are followed at every reading. */
+static int compter_fils_nes(pid_t pid, int *vus, int *n_vus, int max)
+{
+    char chemin[64];
+    snprintf(chemin, sizeof chemin, "/proc/%d/task", (int)pid);
+    DIR *d = opendir(chemin);
+    if (!d)
+        return *n_vus;
+    struct dirent *e;
+    while ((e = readdir(d))) {
+        if (e->d_name[0] == '.')
+            continue;
+        const int tid = atoi(e->d_name);
+        int deja = 0;
+        for (int k = 0; k < *n_vus && !deja; ++k)
+            deja = vus[k] == tid;
+        if (!deja && *n_vus < max)
+            vus[(*n_vus)++] = tid;
+    }
+    closedir(d);
+    return *n_vus;
+}
+
+/* Runs the player script against the window, sampling the threads every
+ * 20 ms, then prints the peak memory and what the play cost. */
+static void jouer(Display *dpy, Etat *s, const char *script, const char *status)
+{
+    static int vus[FILS_MAX * 16];
+    int n_vus = 0;
+    compter_fils_nes(s->pid, vus, &n_vus, FILS_MAX * 16);
+    const int fils_avant = n_vus;
+    const long tics_avant = lire_tics(s->pid);
+    char fenetre[32], pid[32];
+    snprintf(fenetre, sizeof fenetre, "%lu", (unsigned long)s->fenetre);
+    snprintf(pid, sizeof pid, "%d", (int)s->pid);
+    const double debut = maintenant_ms();
+    const pid_t j = fork();
+    if (j < 0)
+        return;
+    if (j == 0) {
+        close(ConnectionNumber(dpy));
+        setenv("ATTENTE_FENETRE", fenetre, 1);
+        setenv("ATTENTE_PID", pid, 1);
+        execl("/bin/sh", "sh", "-c", script, (char *)NULL);
+        _exit(127);
+    }
+    int etat = 0;
+    for (;;) {
+        traiter(dpy, s, maintenant_ms() + 20, 0);
+        compter_fils_nes(s->pid, vus, &n_vus, FILS_MAX * 16);
+        const pid_t fini = waitpid(j, &etat, WNOHANG);
+        if (fini == j)
+            break;
+        if (enfant <= 0) {
+            kill(j, SIGTERM);
+            waitpid(j, &etat, 0);
+            break;
+        }
+    }
+    printf("partie_duree_ms=%.0f\npartie_statut=%d\n", maintenant_ms() - debut,
+           WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat));
+    if (enfant <= 0) {
+        printf("partie_fin=le programme s'est arrete\n");
+        return;
+    }
+    printf("vmhwm_partie_kib=%ld\nvmrss_partie_kib=%ld\npartie_tics_ms=%ld\npartie_fils_nes=%d\n"
+           "bibliotheques_partie=%d\n",
+           lire_cle_status(status, "VmHWM"), lire_cle_status(status, "VmRSS"),
+           (lire_tics(s->pid) - tics_avant) * 1000 / sysconf(_SC_CLK_TCK), n_vus - fils_avant,
+           compter_bibliotheques(s->pid));
+}
+
 int main(int argc, char **argv)
 {
     double delai_max = 20000, delai_memoire = 500, repos = 1000, periode = 0;
     const char *journal = "/dev/null";
+    const char *joueur = NULL;
     int verbeux = 0, i = 1;
     for (; i < argc; ++i) {
         if (!strcmp(argv[i], "--")) {
@@ -452,6 +529,8 @@ int main(int argc, char **argv)
             periode = atof(argv[++i]);
         else if (!strcmp(argv[i], "-l"))
             journal = argv[++i];
+        else if (!strcmp(argv[i], "-j"))
+            joueur = argv[++i];
         else
             usage();
     }
@@ -550,6 +629,8 @@ int main(int argc, char **argv)
                duree, ns / 1e6, (releve.tics - tics_avant) * 1000 / sysconf(_SC_CLK_TCK), reveils, releve.n, finis,
                s.dommages_periode, biblio_max, lire_cle_status(chemin, "VmHWM"));
     }
+    if (joueur && enfant > 0)
+        jouer(dpy, &s, joueur, chemin);
     terminer_enfant();
     XCloseDisplay(dpy);
     return 0;

@@ -18,6 +18,12 @@
 #   BENCH_PLATEAU=oui non: skip the in-process figures of the board
 #   BENCH_LATENCE=5   presses per program and device state for the delay from a
 #                     press to its sound (needs the private PulseAudio); 0 skips
+#   BENCH_ACCES=auto  auto: also time the start with an accessibility client
+#                     present (a bus of its own, accessibility switched on, as a
+#                     screen reader leaves it) when at-spi2-core is installed; non: skip
+#   BENCH_PARTIES=5   whole games per program (ten checks at the keyboard, about
+#                     35 s each), for the peak memory after a game and the cost
+#                     of a check; 0 skips
 # Installs nothing; colorcode and gnome-mastermind are measured when present.
 set -euo pipefail
 
@@ -92,6 +98,29 @@ if [ "$son" = auto ] && command -v pulseaudio >/dev/null && command -v pactl >/d
         fi
     fi
 fi
+# An accessibility client: a session bus of its own with the accessibility bus
+# on it, accessibility switched on there as a screen reader does; only the runs
+# that ask for it reach that bus.
+if [ "${BENCH_ACCES:-auto}" = auto ] && command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null \
+    && [ -x /usr/libexec/at-spi-bus-launcher ]; then
+    ancien_bus=${DBUS_SESSION_BUS_ADDRESS-}
+    if BusPrive "$tmp"; then
+        /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        Garder $!
+        if Attendre 30 eval 'dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+                org.a11y.Bus.GetAddress >/dev/null 2>&1' \
+            && dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+                string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1; then
+            for id in nue jeu; do
+                programmes+=("${id}_acces")
+                libelle[${id}_acces]="${libelle[$id]%%,*}, client d'accessibilite"
+                commande[${id}_acces]=${commande[$id]}
+                environnement[${id}_acces]="DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
+            done
+        fi
+    fi
+    if [ -n "$ancien_bus" ]; then DBUS_SESSION_BUS_ADDRESS=$ancien_bus; else unset DBUS_SESSION_BUS_ADDRESS; fi
+fi
 for pair in colorcode:colorcode gnome-mastermind:gnome-mastermind; do
     nom=${pair%%:*}
     if chemin=$(command -v "$nom" 2>/dev/null) || chemin=$(command -v "/usr/games/$nom" 2>/dev/null); then
@@ -102,6 +131,15 @@ for pair in colorcode:colorcode gnome-mastermind:gnome-mastermind; do
     fi
 done
 
+# Each executable read from the disk by its first run, the others through the
+# cache that read left: how the pages of a file come into memory (one large
+# folio or many small ones) depends on how they were last read or written.
+if command -v python3 >/dev/null; then
+    python3 -c 'import os, sys
+for chemin in sys.argv[1:]:
+    fd = os.open(chemin, os.O_RDONLY); os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED); os.close(fd)' \
+        "$jeu" "$nue" ${avant:+"$avant"} 2>/dev/null || true
+fi
 echo "# Xvfb $DISPLAY, pas de gestionnaire de fenetres; $tours tours, repos ${repos_s} s" >&2
 # Round robin, so that a slow moment of the machine does not fall on one program.
 for t in $(seq "$tours"); do
@@ -120,8 +158,8 @@ done
 
 # Median, min and max of the values of one key over the runs of a program.
 stat() {
-    local id=$1 cle=$2
-    cat "$tmp/$id".[0-9]* 2>/dev/null | sed -n "s/^$cle=//p" | sort -g |
+    local id=$1 cle=$2 serie=${3:-}
+    cat "$tmp/$id".$serie[0-9]* 2>/dev/null | sed -n "s/^$cle=//p" | sort -g |
         awk '{ v[NR] = $1 } END {
             if (NR == 0) { print "- - -"; exit }
             m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
@@ -143,9 +181,10 @@ for mesure in carte_ms:"demarrage: MapNotify" peint_ms:"demarrage: peinte (DAMAG
     cpu_principal_carte_ms:"processeur, fil principal: carte" cpu_principal_peint_ms:"processeur, fil principal: peinte" \
     cpu_processus_peint_ms:"processeur, tous fils: peinte"; do
     cle=${mesure%%:*}
-    ref=$(mediane nue "$cle")
     for id in "${programmes[@]}"; do
         read -r m a b <<<"$(stat "$id" "$cle")"
+        # With an accessibility client, against the bare window with that client.
+        ref=$(mediane "$([ "${id%_acces}" != "$id" ] && echo nue_acces || echo nue)" "$cle")
         ligne "${mesure#*:}" "${libelle[$id]}" "$m" "$a" "$b" ms "$(rapport "$m" "$ref")"
     done
 done
@@ -188,6 +227,55 @@ for id in "${programmes[@]}"; do
         ligne "  reveils, fil $f" "${libelle[$id]}" "$m" "$a" "$b" "" ""
     done
 done
+
+# Whole games: ten rows at the keyboard, each checked and left to end, the
+# same in every run; a bare window gets the same keys and ignores them. The
+# floor for memory with sound is the bare window with an SDL2 device open.
+parties=${BENCH_PARTIES:-5}
+if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; then
+    jeux=(nue jeu)
+    [ -n "$avant" ] && jeux+=(avant)
+    if [ -n "${environnement[jeu_son]:-}" ]; then
+        jeux+=(nue_son jeu_son)
+        libelle[nue_son]="fenetre nue + peripherique SDL2"
+        commande[nue_son]="$nue --son"
+        environnement[nue_son]=${environnement[jeu_son]}
+        [ -n "$avant" ] && jeux+=(avant_son)
+    fi
+    declare -A plancher=([jeu]=nue [avant]=nue [jeu_son]=nue_son [avant_son]=nue_son)
+    for t in $(seq "$parties"); do
+        for id in "${jeux[@]}"; do
+            [ -t 2 ] && printf '\r# partie %d/%d: %-40s' "$t" "$parties" "${libelle[$id]}" >&2
+            # shellcheck disable=SC2086
+            if ! env ${environnement[$id]:-} HOME="$tmp/home" "$attente" -t 30 -m 300 -r 0 \
+                -j "$racine/bench/partie.sh" -l "$tmp/$id.log" -- ${commande[$id]} >"$tmp/$id.p$t" 2>>"$tmp/$id.err" \
+                || ! grep -q '^vmhwm_partie_kib=' "$tmp/$id.p$t"; then
+                echo "bench: ${libelle[$id]}: game $t failed" >&2
+                rm -f "$tmp/$id.p$t"
+            fi
+            sleep 0.2
+        done
+    done
+    [ -t 2 ] && printf '\r%60s\r' '' >&2
+    printf '\nUne partie entiere au clavier (10 verifications, %s parties par programme, en alternance)\n' "$parties"
+    ligne "mesure" "programme" "mediane" "min" "max" "unit" "rapport au plancher"
+    for mesure in "vmhwm_partie_kib|memoire: VmHWM apres la partie|MiB" "vmhwm_kib|memoire: VmHWM au depart|MiB" \
+        "bibliotheques_partie|bibliotheques apres la partie|" "partie_tics_ms|processeur par verification|ms" \
+        "partie_fils_nes|fils nes par verification|"; do
+        IFS='|' read -r cle nom unite <<<"$mesure"
+        for id in "${jeux[@]}"; do
+            read -r m a b <<<"$(stat "$id" "$cle" p)"
+            ref=$(stat "${plancher[$id]:-$id}" "$cle" p | cut -d' ' -f1)
+            r=$([ -n "${plancher[$id]:-}" ] && rapport "$m" "$ref" || echo "(plancher)")
+            case $cle in
+                vmhwm*) m=$(en_mio "$m") a=$(en_mio "$a") b=$(en_mio "$b") ;;
+                partie_*) read -r m a b <<<"$(awk -v m="$m" -v a="$a" -v b="$b" 'BEGIN {
+                    if (m == "-") print "- - -"; else printf "%.1f %.1f %.1f\n", m / 10, a / 10, b / 10 }')" ;;
+            esac
+            ligne "$nom" "${libelle[$id]}" "$m" "$a" "$b" "$unite" "$r"
+        done
+    done
+fi
 
 # Sound at the server: the delay from a press to its first audible sample,
 # device closed and open, against a bare SDL program, in the same rounds; then

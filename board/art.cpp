@@ -5,11 +5,63 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace chromacode {
 
 namespace {
+
+// The scale a picture is drawn for, from its name: "plateau-bas@2x" is 2,
+// "plateau-bas" and the icons 1.
+int EchelleImage(const char *nom)
+{
+    const char *a = std::strrchr(nom, '@');
+    return a && a[1] >= '2' && a[1] <= '9' && a[2] == 'x' && !a[3] ? a[1] - '0' : 1;
+}
+
+// Gives the kernel advice on the whole pages that lie inside [debut, fin):
+// the pages at either end may hold a neighbouring picture.
+void Conseiller(const unsigned char *debut, const unsigned char *fin, int conseil)
+{
+    static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto a = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
+    const auto b = reinterpret_cast<std::uintptr_t>(fin) & ~(page - 1);
+    if (b > a)
+        madvise(reinterpret_cast<void *>(a), b - a, conseil);
+}
+
+// The kernel maps a whole large folio of the program's file around a page
+// fault, within one mapping, and a folio spans several pictures: drawing the
+// pictures at one scale would bring those at the others into memory too.
+// Random-read advice on the pictures of the other scales gives them mappings
+// of their own, so that they stay out until something draws them.
+void SeparerEchelles(int facteur)
+{
+    const unsigned char *debut = nullptr;
+    const unsigned char *fin = nullptr;
+    bool enUsage = false;
+    const auto conseiller = [&] {
+        if (debut)
+            Conseiller(debut, fin, enUsage ? MADV_NORMAL : MADV_RANDOM);
+    };
+    for (int i = 0; i < NombreImagesEmbarquees; ++i) {
+        const ImageEmbarquee &e = ImagesEmbarquees[i];
+        const bool usage = EchelleImage(e.nom) == facteur;
+        if (debut && usage == enUsage && e.debut >= fin && e.debut - fin < 64) {
+            fin = e.fin;
+            continue;
+        }
+        conseiller();
+        debut = e.debut;
+        fin = e.fin;
+        enUsage = usage;
+    }
+    conseiller();
+}
 
 TBitmap Charger(const char *nom, int facteur)
 {
@@ -46,6 +98,7 @@ QImage ImageEmbarqueeNommee(const QString &nom)
 
 ArtPlateau ChargerArt(int facteur)
 {
+    SeparerEchelles(facteur);
     return {Charger("plateau-haut", facteur), Charger("plateau-bas", facteur), Charger("planche", facteur),
             Charger("carre-rouge", facteur), Charger("capot", facteur)};
 }
@@ -59,6 +112,26 @@ QIcon IconeFenetre()
     for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
         icone.addPixmap(QPixmap::fromImage(ImageEmbarqueeNommee(QStringLiteral("icone-%1").arg(taille))));
     return icone;
+}
+
+void PoserIconeFenetre(QWidget *fenetre)
+{
+    fenetre->setWindowIcon(IconeFenetre());
+    // The window system has the icon now: its pages go back to the file,
+    // whence a later use reads them again.
+    const unsigned char *debut = nullptr;
+    const unsigned char *fin = nullptr;
+    for (int i = 0; i < NombreImagesEmbarquees; ++i) {
+        const ImageEmbarquee &e = ImagesEmbarquees[i];
+        if (std::strncmp(e.nom, "icone-", 6) != 0)
+            continue;
+        if (!debut || e.debut < debut)
+            debut = e.debut;
+        if (!fin || e.fin > fin)
+            fin = e.fin;
+    }
+    if (debut)
+        Conseiller(debut, fin, MADV_DONTNEED);
 }
 
 int FacteurPourRatio(qreal ratio)

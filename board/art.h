@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QString>
+#include <QWidget>
 
 namespace chromacode {
 
@@ -28,6 +29,10 @@ QImage ImageEmbarqueeNommee(const QString &nom);
 
 // The window's icon, the brain at every size of the icon set.
 QIcon IconeFenetre();
+
+// Gives the window that icon, then lets the memory of its pixels go: the
+// window system keeps its own copy.
+void PoserIconeFenetre(QWidget *fenetre);
 
 // The whole factor at which to render for a screen's device pixel ratio.
 int FacteurPourRatio(qreal ratio);

@@ -82,7 +82,7 @@ TForm1::TForm1(Environnement environnement)
     CreerDisposition();
     // The icon at every size is for docks and task switchers, not for the
     // window's first picture.
-    ApresPremiereImage(this, [this] { setWindowIcon(IconeFenetre()); });
+    ApresPremiereImage(this, [this] { PoserIconeFenetre(this); });
     ClavierJeu = new Clavier(*this, {this, BoutonOK, BoutonEffacer, Niveau, ImagePlateauBas, ImagePlateauHaut});
     new AnneauFocus(centralWidget());
     auto *annonces = new AnnoncesPlateau(*this, this);
