@@ -167,6 +167,10 @@ ChoixServeurSon() {
     fi
 }
 
+# The benchmarks' private server: PulseAudio, as their figures were taken,
+# unless CHROMACODE_SERVEUR_SON says otherwise.
+PulsePrive() { CHROMACODE_SERVEUR_SON=${CHROMACODE_SERVEUR_SON:-pulseaudio} ServeurSonPrive "$@"; }
+
 # Ends the processes of ServeurSonPrive.
 FinirServeurSon() { Finir "${pulse:-}" "${wireplumber:-}" "${pipewire:-}"; pulse="" wireplumber="" pipewire=""; }
 
