@@ -24,9 +24,9 @@ namespace chromacode {
 
 namespace {
 
-// The device's format; SDL converts to the hardware's own if it differs.
-const FormatAudio FormatPeripherique{44100, AUDIO_S16SYS, 2};
-constexpr int OctetsParTrame = 4;
+constexpr FormatAudio FormatPeripherique = FormatLecteur;
+constexpr int Canaux = FormatLecteur.canaux;
+constexpr int OctetsParTrame = 2 * Canaux;
 // A small buffer keeps the delay from a press to its sound short.
 constexpr Uint16 TramesParTampon = 512;
 // A cut cue fades out over 8 ms: short enough not to be heard, long enough
@@ -172,14 +172,14 @@ struct Peripherique
             const auto *source = reinterpret_cast<const Sint16 *>(v.son->data() + v.position);
             const int disponibles = int(std::min<std::size_t>((v.son->size() - v.position) / 2, echantillons));
             int i = 0;
-            for (; i < disponibles; i += 2) {
+            for (; i < disponibles; i += Canaux) {
                 float gain = 1;
                 if (v.fondu >= 0) {
                     if (v.fondu >= TramesFondu)
                         break;
                     gain = LeFondu.gain[v.fondu++];
                 }
-                for (int c = 0; c < 2; ++c) {
+                for (int c = 0; c < Canaux; ++c) {
                     const int somme = sortie[i + c] + int(std::lrint(source[i + c] * gain));
                     sortie[i + c] = Sint16(std::clamp(somme, -32768, 32767));
                 }

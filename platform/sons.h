@@ -31,7 +31,7 @@ public:
 // How long a cue of so many bytes plays, in milliseconds.
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde);
 
-// Samples in the device's format: 44.1 kHz, 16 bits, stereo.
+// Samples in the device's format (FormatLecteur, wav.h).
 using Echantillons = std::vector<unsigned char>;
 
 struct Peripherique;

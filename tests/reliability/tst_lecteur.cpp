@@ -82,7 +82,7 @@ variantes::Octets Octets(const QByteArray &o) { return {o.begin(), o.end()}; }
 QByteArray Decode(const QByteArray &octets)
 {
     const Echantillons son = DecoderWav(FonctionsWavLiees(),
-        {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatAudio{});
+        {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatLecteur);
     return QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size()));
 }
 
