@@ -24,7 +24,7 @@ tours=${TOURS:-3}
 demarrer() { # GAME-FOLDER [son]
     local env=(PULSE_SERVER=unix:/nonexistent/native ALSA_CONFIG_PATH="$travail/asound.conf")
     [ "${2:-}" = son ] && env=()
-    env -u SDL_AUDIODRIVER -u PIPEWIRE_REMOTE ${2:+} QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" "${env[@]}" \
+    env -u SDL_AUDIODRIVER -u PIPEWIRE_REMOTE QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" "${env[@]}" \
         "$1/Chromacode" >/dev/null 2>&1 &
     partie=$!
     Garder "$partie"
