@@ -225,7 +225,7 @@ _pipewirePrive() {
     _pw pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=nul media.class=Audio/Sink
         object.linger=true audio.position=[ FL FR ] audio.rate=44100 }' >/dev/null \
         || { echo "PipeWire made no null sink" >&2; return 1; }
-    _nulDefaut() { _pw pw-metadata 0 2>/dev/null | grep -q "key:'default.audio.sink' value:'{\"name\":\"nul\"}'"; }
+    _nulDefaut() { _pw pw-metadata 0 2>/dev/null | grep -qE "'default\.audio\.sink'.*\"name\": *\"nul\""; }
     PAS=0.1 Attendre 30 _nulDefaut || { echo "PipeWire's null sink is not the default: $(tail -n 5 "$dossier/wireplumber.log")" >&2; return 1; }
     if [ "$natif" = natif ]; then
         unset PULSE_SERVER
