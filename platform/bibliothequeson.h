@@ -12,8 +12,9 @@ namespace chromacode {
 struct BibliothequeSon : FonctionsWav
 {
     decltype(&::SDL_SetHint) SetHint;
-    decltype(&::SDL_InitSubSystem) InitSubSystem;
-    decltype(&::SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&::SDL_AudioInit) AudioInit;
+    decltype(&::SDL_AudioQuit) AudioQuit;
+    decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
     decltype(&::SDL_CreateThread) CreateThread;
     decltype(&::SDL_WaitThread) WaitThread;
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;

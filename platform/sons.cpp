@@ -24,9 +24,9 @@ namespace chromacode {
 
 namespace {
 
-// The device's format; SDL converts to the hardware's own if it differs.
-const FormatAudio FormatPeripherique{44100, AUDIO_S16SYS, 2};
-constexpr int OctetsParTrame = 4;
+constexpr FormatAudio FormatPeripherique = FormatLecteur;
+constexpr int Canaux = FormatLecteur.canaux;
+constexpr int OctetsParTrame = 2 * Canaux;
 // A small buffer keeps the delay from a press to its sound short.
 constexpr Uint16 TramesParTampon = 512;
 // A cut cue fades out over 8 ms: short enough not to be heard, long enough
@@ -37,6 +37,13 @@ constexpr int TramesFondu = 44100 * 8 / 1000;
 constexpr int SilenceAvantFermeture = 3000;
 // At exit, how long a closing under way may take before the program ends without it.
 constexpr auto AttenteFermetureMax = std::chrono::milliseconds(400);
+
+// The steady clock in nanoseconds, as the cues' ages are counted.
+qint64 NsMaintenant()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Runs `travail` in a thread of SDL's own, which SDL cleans up after, and
 // waits for it; on the calling thread when SDL cannot make one.
@@ -109,8 +116,14 @@ struct Peripherique
 
     const BibliothequeSon *sdl = nullptr;
     SDL_AudioDeviceID id = 0;
-    // The next cue, handed from the GUI thread to the callback.
+    // The next cue, handed from the GUI thread to the callback, and when it
+    // was asked for: the time is stored first, the cue then, so the callback
+    // never sees a cue with an earlier time than its own.
     std::atomic<const Echantillons *> demande = nullptr;
+    std::atomic<qint64> demandeA = 0;
+    qint64 ageMax = 0;       // nanoseconds
+    qint64 dernierAppel = 0; // the callback's last run; the callback's own
+    std::shared_ptr<CompteSons> compte;
     // Whether a voice still sounds, as the callback last saw it.
     std::atomic<bool> sonne = false;
     Voix voix, sortante; // the callback's own
@@ -127,12 +140,27 @@ struct Peripherique
     static void Remplir(void *donnees, Uint8 *flux, int longueur)
     {
         auto *p = static_cast<Peripherique *>(donnees);
-        if (const Echantillons *nouveau = p->demande.exchange(nullptr, std::memory_order_acquire)) {
+        const qint64 maintenant = NsMaintenant();
+        const auto couper = [p] {
             if (p->voix.Active()) {
                 p->sortante = p->voix;
                 p->sortante.fondu = 0;
             }
-            p->voix = {nouveau, 0, -1};
+            p->voix = {};
+        };
+        // The device stalled (its server stopped or starved it): what it was
+        // playing would now come late, and fades out.
+        if (p->dernierAppel != 0 && maintenant - p->dernierAppel > p->ageMax)
+            couper();
+        p->dernierAppel = maintenant;
+        if (const Echantillons *nouveau = p->demande.exchange(nullptr, std::memory_order_acquire)) {
+            if (maintenant - p->demandeA.load(std::memory_order_relaxed) > p->ageMax) {
+                p->compte->perimes.fetch_add(1, std::memory_order_relaxed);
+            } else {
+                couper();
+                p->voix = {nouveau, 0, -1};
+                p->compte->commences.fetch_add(1, std::memory_order_relaxed);
+            }
         }
         auto *sortie = reinterpret_cast<Sint16 *>(flux);
         const int echantillons = longueur / 2;
@@ -144,14 +172,14 @@ struct Peripherique
             const auto *source = reinterpret_cast<const Sint16 *>(v.son->data() + v.position);
             const int disponibles = int(std::min<std::size_t>((v.son->size() - v.position) / 2, echantillons));
             int i = 0;
-            for (; i < disponibles; i += 2) {
+            for (; i < disponibles; i += Canaux) {
                 float gain = 1;
                 if (v.fondu >= 0) {
                     if (v.fondu >= TramesFondu)
                         break;
                     gain = LeFondu.gain[v.fondu++];
                 }
-                for (int c = 0; c < 2; ++c) {
+                for (int c = 0; c < Canaux; ++c) {
                     const int somme = sortie[i + c] + int(std::lrint(source[i + c] * gain));
                     sortie[i + c] = Sint16(std::clamp(somme, -32768, 32767));
                 }
@@ -200,15 +228,14 @@ LecteurSdl::LecteurSdl(ReglagesLecteur reglages) : reglages_(std::move(reglages)
         if ((sonne && !Perdu()) || !Fermer())
             fermeture_.start(SilenceAvantFermeture);
     });
-    nouvelEssai_.setSingleShot(true);
-    QObject::connect(&nouvelEssai_, &QTimer::timeout, &contexte_, [this] {
-        if (etat_ == Etat::Ferme)
-            Ouvrir();
-    });
     etat_ = Etat::Ouverture;
     // Started once the window is on the screen: the loader's lock and the
-    // sound server's threads would otherwise hold up its first picture.
-    ApresPremiereImage(&contexte_, [this] { Ouvrir(); });
+    // sound server's threads would otherwise hold up its first picture. A cue
+    // asked for before is due from then.
+    ApresPremiereImage(&contexte_, [this] {
+        enAttenteA_ = std::max(enAttenteA_, NsMaintenant());
+        Ouvrir(std::exchange(enAttente_, QString()), enAttenteA_);
+    });
 }
 
 LecteurSdl::~LecteurSdl()
@@ -218,7 +245,6 @@ LecteurSdl::~LecteurSdl()
         lien_->contexte = nullptr;
     }
     fermeture_.stop();
-    nouvelEssai_.stop();
     if (!Fermer() && peripherique_) {
         // The device could not be closed: its callback may run until the
         // process ends, so what it reads stays.
@@ -258,26 +284,47 @@ bool LecteurSdl::Enchainer(std::function<void()> travail)
     }
 }
 
-void LecteurSdl::Ouvrir()
+void LecteurSdl::Ouvrir(const QString &chemin, qint64 instant)
 {
-    nouvelEssai_.stop();
+    enAttente_.clear();
+    // Nothing to reach (no server, no device): silent, with no library
+    // loaded and no thread started; the next cue looks again.
+    const PresenceSon presence = reglages_.sonder();
+    if (presence.Aucune()) {
+        etat_ = Etat::Ferme;
+        peripherique_.reset();
+        return;
+    }
     etat_ = Etat::Ouverture;
     auto peripherique = std::make_shared<Peripherique>();
+    peripherique->ageMax = std::chrono::duration_cast<std::chrono::nanoseconds>(reglages_.ageMax).count();
+    peripherique->compte = compte_;
     peripherique_ = peripherique;
     // A volume panel shows the stream under the game's name and icon.
     NomsFlux noms{QCoreApplication::applicationName().toUtf8(), QGuiApplication::desktopFileName().toUtf8()};
     if (noms.icone.isEmpty())
         noms.icone = noms.application.toLower();
-    // SDL's PulseAudio client names neither icon nor role: that client reads
-    // them from its environment, before any connection.
+    // SDL's PulseAudio client names neither icon, role nor application id:
+    // that client reads them from its environment, before any connection.
     if (!noms.icone.isEmpty() && !qEnvironmentVariableIsSet("PULSE_PROP_application.icon_name"))
         qputenv("PULSE_PROP_application.icon_name", noms.icone);
+    if (!noms.icone.isEmpty() && !qEnvironmentVariableIsSet("PULSE_PROP_application.id"))
+        qputenv("PULSE_PROP_application.id", noms.icone);
     if (!qEnvironmentVariableIsSet("PULSE_PROP_media.role"))
         qputenv("PULSE_PROP_media.role", "game");
+    // SDL's PipeWire driver names the application and role but neither icon
+    // nor id: PipeWire's client adds the stream properties of PIPEWIRE_PROPS,
+    // here under PipeWire's names and PulseAudio's, which mixers read.
+    if (!noms.icone.isEmpty() && !qEnvironmentVariableIsSet("PIPEWIRE_PROPS"))
+        qputenv("PIPEWIRE_PROPS", "{ application.id=\"" + noms.icone + "\" application.icon-name=\"" + noms.icone
+                                      + "\" application.icon_name=\"" + noms.icone + "\" }");
     // Loading the library and opening the device may take a while (a sound
     // server to reach, devices to probe); the GUI thread goes on meanwhile.
-    const bool lance = Enchainer([lecteur = this, peripherique, lien = lien_, noms] {
-        bool reussi = false;
+    // When the first driver's device cannot be opened, the others that found
+    // something are tried, once each.
+    const QList<QByteArray> pilotes = presence.Pilotes(pilote_);
+    const bool lance = Enchainer([lecteur = this, peripherique, lien = lien_, noms, pilotes] {
+        QByteArray pilote;
         if (const BibliothequeSon *sdl = ChargerBibliothequeSon()) {
             // SDL would turn SIGINT and SIGTERM into events nobody reads; the
             // program keeps the default handling, so a logout or a kill ends it.
@@ -287,51 +334,66 @@ void LecteurSdl::Ouvrir()
             sdl->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sons du jeu");
             sdl->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
             peripherique->sdl = sdl;
-            reussi = DansFilSdl(*sdl, "ouverture-son", [&] {
-                if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
-                    return 0;
-                SDL_AudioSpec voulu{};
-                voulu.freq = FormatPeripherique.frequence;
-                voulu.format = FormatPeripherique.format;
-                voulu.channels = Uint8(FormatPeripherique.canaux);
-                voulu.samples = TramesParTampon;
-                voulu.callback = &Peripherique::Remplir;
-                voulu.userdata = peripherique.get();
-                SDL_AudioSpec obtenu{};
-                peripherique->id = sdl->OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
-                if (peripherique->id == 0) {
-                    sdl->QuitSubSystem(SDL_INIT_AUDIO);
-                    return 0;
+            DansFilSdl(*sdl, "ouverture-son", [&] {
+                // No list: the driver the user named, through SDL's own choice.
+                for (qsizetype i = 0; i < std::max<qsizetype>(1, pilotes.size()); ++i) {
+                    if (sdl->AudioInit(pilotes.isEmpty() ? nullptr : pilotes[i].constData()) != 0)
+                        continue;
+                    SDL_AudioSpec voulu{};
+                    voulu.freq = FormatPeripherique.frequence;
+                    voulu.format = FormatPeripherique.format;
+                    voulu.channels = Uint8(FormatPeripherique.canaux);
+                    voulu.samples = TramesParTampon;
+                    voulu.callback = &Peripherique::Remplir;
+                    voulu.userdata = peripherique.get();
+                    SDL_AudioSpec obtenu{};
+                    peripherique->id = sdl->OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
+                    if (peripherique->id != 0) {
+                        const char *nom = sdl->GetCurrentAudioDriver();
+                        pilote = nom ? QByteArray(nom) : QByteArray("?");
+                        sdl->PauseAudioDevice(peripherique->id, 0);
+                        return 1;
+                    }
+                    sdl->AudioQuit();
                 }
-                sdl->PauseAudioDevice(peripherique->id, 0);
-                return 1;
-            }) == 1;
+                return 0;
+            });
         }
         // The player is alive when this runs: it goes with its context.
-        lien->Envoyer([lecteur, peripherique, reussi] { lecteur->OuvertureTerminee(peripherique, reussi); });
+        lien->Envoyer([lecteur, peripherique, pilote] { lecteur->OuvertureTerminee(peripherique, pilote); });
     });
-    if (!lance)
-        OuvertureTerminee(peripherique, false);
+    if (!lance) {
+        OuvertureTerminee(peripherique, {});
+        return;
+    }
+    if (chemin.isEmpty())
+        return;
+    if (sdl_) {
+        // The cue is ready before the device: its first callback plays it.
+        JouerMaintenant(chemin, instant);
+    } else {
+        enAttente_ = chemin;
+        enAttenteA_ = instant;
+    }
 }
 
-void LecteurSdl::OuvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, bool reussi)
+void LecteurSdl::OuvertureTerminee(const std::shared_ptr<Peripherique> &peripherique, const QByteArray &pilote)
 {
     if (peripherique != peripherique_ || etat_ != Etat::Ouverture)
         return;
     if (peripherique->sdl)
         sdl_ = peripherique->sdl;
-    if (!reussi) {
-        // No device: silent; the next cue tries again, or a retry shortly
-        // after when one comes sooner.
+    if (pilote.isEmpty()) {
+        // No device: silent; the next cue looks again.
         etat_ = Etat::Ferme;
         peripherique_.reset();
         enAttente_.clear();
-        echec_.start();
         return;
     }
+    pilote_ = pilote;
     etat_ = Etat::Ouvert;
     if (!enAttente_.isEmpty())
-        JouerMaintenant(std::exchange(enAttente_, QString()));
+        JouerMaintenant(std::exchange(enAttente_, QString()), enAttenteA_);
     if (!fermeture_.isActive())
         fermeture_.start(SilenceAvantFermeture);
 }
@@ -355,7 +417,7 @@ bool LecteurSdl::Fermer()
         const BibliothequeSon &sdl = *peripherique->sdl;
         DansFilSdl(sdl, "fermeture-son", [&] {
             sdl.CloseAudioDevice(peripherique->id);
-            sdl.QuitSubSystem(SDL_INIT_AUDIO);
+            sdl.AudioQuit();
             return 0;
         });
     });
@@ -395,47 +457,33 @@ std::shared_ptr<const Echantillons> LecteurSdl::Charger(const QString &chemin)
 
 void LecteurSdl::Jouer(const QString &chemin)
 {
+    const qint64 instant = NsMaintenant();
     switch (etat_) {
     case Etat::Ouvert:
         if (!Perdu()) {
-            JouerMaintenant(chemin);
+            JouerMaintenant(chemin, instant);
             break;
         }
         // The sound server has gone (restarted, device removed): a new device
         // plays this cue, once the old one is closed.
-        if (!Fermer())
-            break;
-        Ouvrir();
-        if (peripherique_)
-            JouerMaintenant(chemin);
+        if (Fermer())
+            Ouvrir(chemin, instant);
         break;
     case Etat::Ouverture:
-        if (sdl_ && peripherique_)
-            JouerMaintenant(chemin);
-        else
-            enAttente_ = chemin;
-        break;
-    case Etat::Ferme:
-        if (echec_.isValid() && echec_.elapsed() < reglages_.nouvelEssai.count()) {
-            // Silent, but the device is tried again shortly, in the background.
-            if (!nouvelEssai_.isActive())
-                nouvelEssai_.start(int(reglages_.nouvelEssai.count() - echec_.elapsed()));
-            break;
-        }
-        if (sdl_) {
-            // The cue is ready before the device: its first callback plays it.
-            Ouvrir();
-            if (peripherique_)
-                JouerMaintenant(chemin);
+        if (sdl_ && peripherique_) {
+            JouerMaintenant(chemin, instant);
         } else {
             enAttente_ = chemin;
-            Ouvrir();
+            enAttenteA_ = instant;
         }
+        break;
+    case Etat::Ferme:
+        Ouvrir(chemin, instant);
         break;
     }
 }
 
-void LecteurSdl::JouerMaintenant(const QString &chemin)
+void LecteurSdl::JouerMaintenant(const QString &chemin, qint64 instant)
 {
     std::shared_ptr<const Echantillons> son = Charger(chemin);
     if (!son) {
@@ -456,6 +504,7 @@ void LecteurSdl::JouerMaintenant(const QString &chemin)
         return;
     dernier_ = son;
     peripherique_->sonne.store(true, std::memory_order_relaxed);
+    peripherique_->demandeA.store(instant, std::memory_order_relaxed);
     peripherique_->demande.store(son.get(), std::memory_order_release);
     // Closes the device once the cue has ended and silence has lasted.
     fermeture_.start(DureeSonMs(quint32(std::min<std::size_t>(son->size(), UINT32_MAX)),

@@ -35,6 +35,11 @@ struct FormatAudio
     int canaux = 2;                       // samples per frame, interleaved
 };
 
+// The sound player's device format, in which it keeps its cues once decoded:
+// 44.1 kHz, 16 bits, mono, as the cues are made; the sound server spreads it
+// over the speakers. Stereo would double the memory the cues take, for nothing.
+inline constexpr FormatAudio FormatLecteur{44100, AUDIO_S16SYS, 1};
+
 // Reads a RIFF WAVE file (PCM, float, A-law, mu-law, MS or IMA ADPCM) and
 // converts it once to the device's format. Empty when the file is refused:
 // not a WAVE file, an absurd rate, more than the caps, or SDL's own refusal.

@@ -88,10 +88,17 @@ AttendreFin() {
 }
 
 #   Enregistrer FILE [CHANNELS]
-# records the null sink of PulsePrive into FILE (raw s16le at 44100 Hz, mono
-# by default) until it is ended; keeps its process id in $enregistrement.
+# records the null sink of ServeurSonPrive into FILE (raw s16le at 44100 Hz,
+# mono by default) until it is ended; keeps its process id in $enregistrement.
+# Under PipeWire the recording is PipeWire's own, which outlives a restart of
+# pipewire-pulse and needs no PulseAudio client.
 Enregistrer() {
-    parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels="${2:-1}" --raw >"$1" 2>/dev/null &
+    if [ "${serveurSon:-}" = pipewire ]; then
+        pw-record --target nul -P '{ stream.capture.sink=true node.latency=441/44100 }' --format=s16 --rate=44100 \
+            --channels="${2:-1}" - >"$1" 2>/dev/null &
+    else
+        parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels="${2:-1}" --raw >"$1" 2>/dev/null &
+    fi
     enregistrement=$!
     Garder "$enregistrement"
 }
@@ -120,11 +127,63 @@ XvfbPrive() {
     unset WAYLAND_DISPLAY
 }
 
-#   PulsePrive FOLDER
-# starts a PulseAudio of its own with a null sink "nul" (FOLDER holds its
-# socket and home), keeps its process id in $pulse and exports PULSE_SERVER;
-# fails when the server never answers.
-PulsePrive() {
+#   ServeurSonPrive FOLDER [natif]
+# starts the sound server the machine has, of its own, with a null sink
+# "nul" (FOLDER holds its sockets and home): a PipeWire (pipewire, wireplumber
+# and pipewire-pulse) where PipeWire is installed, a PulseAudio otherwise;
+# CHROMACODE_SERVEUR_SON=pipewire or pulseaudio chooses. With "natif", a
+# PipeWire without pipewire-pulse: clients reach it through its own protocol
+# only. Sets $serveurSon (pipewire or pulseaudio), $pulse (the process that
+# speaks PulseAudio's protocol, empty without one) and, under PipeWire,
+# $pipewire and $wireplumber; exports PULSE_SERVER (and PIPEWIRE_REMOTE);
+# fails when the server never answers. Ended at exit, or by FinirServeurSon.
+ServeurSonPrive() {
+    ChoixServeurSon "$1" "${2:-}"
+    case $serveurSon in
+        pipewire) _pipewirePrive "$1" "${2:-}" ;;
+        pulseaudio) [ "${2:-}" != natif ] || { echo "a native PipeWire was asked for, under PulseAudio" >&2; return 1; }
+                    _pulsePrive "$1" ;;
+        *) echo "CHROMACODE_SERVEUR_SON: pipewire or pulseaudio, not $serveurSon" >&2; return 1 ;;
+    esac
+}
+
+#   ChoixServeurSon FOLDER [natif]
+# sets $serveurSon as ServeurSonPrive will, and $prisesSon: the variables
+# (NAME=VALUE) that lead a client to the server it will start in FOLDER, for
+# a program started before the server.
+ChoixServeurSon() {
+    serveurSon=${CHROMACODE_SERVEUR_SON:-}
+    if [ -z "$serveurSon" ]; then
+        serveurSon=pulseaudio
+        if [ "${2:-}" = natif ] || { command -v pipewire && command -v wireplumber && command -v pipewire-pulse; } >/dev/null; then
+            serveurSon=pipewire
+        fi
+    fi
+    if [ "$serveurSon" = pipewire ]; then
+        prisesSon=("PIPEWIRE_REMOTE=$1/pw/run/pipewire-0")
+        [ "${2:-}" = natif ] || prisesSon+=("PULSE_SERVER=unix:$1/pw/run/pulse/native")
+    else
+        prisesSon=("PULSE_SERVER=unix:$1/pa/run/pulse/native")
+    fi
+}
+
+# The benchmarks' private server: PulseAudio, as their figures were taken,
+# unless CHROMACODE_SERVEUR_SON says otherwise.
+PulsePrive() { CHROMACODE_SERVEUR_SON=${CHROMACODE_SERVEUR_SON:-pulseaudio} ServeurSonPrive "$@"; }
+
+# Ends the processes of ServeurSonPrive.
+FinirServeurSon() { Finir "${pulse:-}" "${wireplumber:-}" "${pipewire:-}"; pulse="" wireplumber="" pipewire=""; }
+
+#   RedemarrerPulse FOLDER
+# starts again the process that speaks PulseAudio's protocol, on the same
+# socket, after it was killed: PulseAudio itself, or pipewire-pulse.
+RedemarrerPulse() {
+    if [ "$serveurSon" = pipewire ]; then _pipewirePulse "$1"; else _pulsePrive "$1"; fi
+}
+
+# A PulseAudio with a null sink: shared memory off, since a client that maps
+# the server's pool would otherwise fail under an address-space limit.
+_pulsePrive() {
     local dossier=$1
     mkdir -p "$dossier/pa/run/pulse" "$dossier/pa/home"
     chmod 700 "$dossier/pa/run"
@@ -138,6 +197,57 @@ PulsePrive() {
     export PULSE_SERVER=unix:$dossier/pa/run/pulse/native
     Attendre 30 eval 'pactl info >/dev/null 2>&1' && return 0
     echo "PulseAudio did not start: $(cat "$dossier/pulse.log")" >&2
+    return 1
+}
+
+# A PipeWire with its session manager (on a session bus of its own, which
+# WirePlumber needs) and a null sink at 44.1 kHz, its default, and
+# pipewire-pulse unless "natif". Its sockets lie in FOLDER/pw/run.
+_pipewirePrive() {
+    local dossier=$1 natif=${2:-} run=$1/pw/run
+    mkdir -p "$run" "$dossier/pw/home"
+    chmod 700 "$run"
+    pulse="" pipewire="" wireplumber=""
+    rm -f "$dossier/pw/bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dossier/pw/bus" >/dev/null 2>&1 &
+    Garder $!
+    Attendre 30 test -s "$dossier/pw/bus" || { echo "dbus-daemon did not start for PipeWire" >&2; return 1; }
+    envPipewire=(-u PULSE_SERVER -u PIPEWIRE_REMOTE XDG_RUNTIME_DIR="$run" HOME="$dossier/pw/home"
+        PIPEWIRE_RUNTIME_DIR="$run" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$dossier/pw/bus")")
+    env "${envPipewire[@]}" pipewire >"$dossier/pipewire.log" 2>&1 &
+    pipewire=$!
+    Garder "$pipewire"
+    export PIPEWIRE_REMOTE=$run/pipewire-0
+    Attendre 30 test -S "$run/pipewire-0" || { echo "PipeWire did not start: $(cat "$dossier/pipewire.log")" >&2; return 1; }
+    env "${envPipewire[@]}" wireplumber >"$dossier/wireplumber.log" 2>&1 &
+    wireplumber=$!
+    Garder "$wireplumber"
+    _pw pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=nul media.class=Audio/Sink
+        object.linger=true audio.position=[ FL FR ] audio.rate=44100 }' >/dev/null \
+        || { echo "PipeWire made no null sink" >&2; return 1; }
+    _nulDefaut() { _pw pw-metadata 0 2>/dev/null | grep -qE "'default\.audio\.sink'.*\"name\": *\"nul\""; }
+    PAS=0.1 Attendre 30 _nulDefaut || { echo "PipeWire's null sink is not the default: $(tail -n 5 "$dossier/wireplumber.log")" >&2; return 1; }
+    if [ "$natif" = natif ]; then
+        unset PULSE_SERVER
+        return 0
+    fi
+    _pipewirePulse "$dossier"
+}
+
+# Runs a PipeWire program in the folder and on the bus of ServeurSonPrive's
+# PipeWire (a program started in the background straight from env, so that
+# $! is its own id).
+_pw() { env "${envPipewire[@]}" "$@"; }
+
+_pipewirePulse() {
+    local dossier=$1 run=$1/pw/run
+    mkdir -p "$run/pulse"
+    env "${envPipewire[@]}" pipewire-pulse >"$dossier/pipewire-pulse.log" 2>&1 &
+    pulse=$!
+    Garder "$pulse"
+    export PULSE_SERVER=unix:$run/pulse/native
+    Attendre 30 eval 'pactl info >/dev/null 2>&1' && return 0
+    echo "pipewire-pulse did not start: $(cat "$dossier/pipewire-pulse.log")" >&2
     return 1
 }
 

@@ -58,20 +58,20 @@ def francais(dossier):
 
 
 def demarrer_son(dossier):
-    """A PulseAudio of its own with a null sink, for speech-dispatcher and the game."""
-    run, home = os.path.join(dossier, "pa", "run"), os.path.join(dossier, "pa", "home")
-    os.makedirs(os.path.join(run, "pulse"))
-    os.makedirs(home)
-    os.chmod(run, 0o700)
-    socket = os.path.join(run, "pulse", "native")
-    lancer(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--disallow-exit",
-            "--use-pid-file=no", "-L", "module-null-sink sink_name=nul rate=44100",
-            "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L", "module-always-sink"],
-           env=dict(os.environ, XDG_RUNTIME_DIR=run, HOME=home, PULSE_CLIENTCONFIG="/dev/null"),
+    """The machine's kind of sound server, private, with a null sink, for speech-dispatcher and
+    the game: scripts/serveur-son.sh writes where it is once it answers."""
+    son = os.path.join(dossier, "son")
+    os.makedirs(son)
+    lancer(["bash", os.path.join(ICI, "..", "..", "scripts", "serveur-son.sh"), son],
            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.environ["PULSE_SERVER"] = "unix:" + socket
-    if not attendre(lambda: subprocess.run(["pactl", "info"], capture_output=True).returncode == 0):
-        raise SystemExit("PulseAudio does not start")
+    env = os.path.join(son, "son.env")
+    if not attendre(lambda: os.path.exists(env), 60):
+        raise SystemExit("no private sound server")
+    with open(env) as f:
+        for ligne in f.read().splitlines():
+            nom, _, valeur = ligne.partition("=")
+            if nom and nom != "SERVEUR_SON":
+                os.environ[nom] = valeur
 
 
 def demarrer_parole(dossier, env_fr):

@@ -1,5 +1,6 @@
 // End-to-end tests: a copy of the installed game runs in a private Xvfb with
-// no window manager and plays into a private PulseAudio null sink. The tests
+// no window manager and plays into the null sink of a private sound server
+// (PipeWire where it is installed, PulseAudio otherwise). The tests
 // press real keys and buttons with xdotool and judge only what a player sees
 // and hears: screenshots, window titles, the exit code and the recorded sound.
 #include <QDir>
@@ -378,7 +379,7 @@ private:
 
     QString xdotool_, parec_, pactl_, tesseract_, libfaketime_;
     QTemporaryDir serveurs_;
-    QProcess xvfb_, pulse_;
+    QProcess xvfb_, pulse_; // pulse_: the sound server's script
     QString display_;
     QProcessEnvironment environnementJeu_;
 
@@ -490,7 +491,6 @@ void TestBoutEnBout::initTestCase()
     pactl_ = Outil(QStringLiteral("pactl"));
     tesseract_ = Outil(QStringLiteral("tesseract"));
     const QString xvfb = Outil(QStringLiteral("Xvfb"));
-    const QString pulseaudio = Outil(QStringLiteral("pulseaudio"));
     for (const QString &dossier : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString chemin = QStringLiteral("/usr/lib/") + dossier + QStringLiteral("/faketime/libfaketime.so.1");
         if (QFileInfo::exists(chemin))
@@ -513,47 +513,40 @@ void TestBoutEnBout::initTestCase()
     QVERIFY2(display_.size() > 1, "Xvfb gave no display number");
     qputenv("DISPLAY", display_.toLatin1());
 
-    // A private PulseAudio with a null sink, as an ordinary process (this works as root):
-    //   mkdir -p $D/run/pulse $D/home; chmod 700 $D/run
-    //   XDG_RUNTIME_DIR=$D/run HOME=$D/home pulseaudio -n --daemonize=no --exit-idle-time=-1
-    //     --system=false --disallow-exit --use-pid-file=no
-    //     -L "module-null-sink sink_name=nul rate=44100 norewinds=1"
-    //     -L "module-native-protocol-unix auth-anonymous=1 socket=$D/run/pulse/native"
-    //     -L module-always-sink
-    //   then PULSE_SERVER=unix:$D/run/pulse/native for the game, pactl and parec.
-    // Without norewinds=1 the monitor's recording loses chunks.
+    // The machine's own kind of sound server, private, with a null sink "nul":
+    // the shell library's ServeurSonPrive, through a script that writes where
+    // the server is and ends it when it is ended itself (also when this test
+    // dies: it gets SIGTERM then).
     const QString d = serveurs_.path();
-    QDir().mkpath(d + QStringLiteral("/run/pulse"));
-    QDir().mkpath(d + QStringLiteral("/home"));
+    QDir().mkpath(d + QStringLiteral("/run"));
     QFile::setPermissions(d + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                           | QFileDevice::ExeOwner);
-    const QString prise = d + QStringLiteral("/run/pulse/native");
     qputenv("XDG_RUNTIME_DIR", (d + QStringLiteral("/run")).toLocal8Bit());
-    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + prise).toLocal8Bit());
-    QProcessEnvironment envPulse = QProcessEnvironment::systemEnvironment();
-    envPulse.insert(QStringLiteral("HOME"), d + QStringLiteral("/home"));
-    pulse_.setProcessEnvironment(envPulse);
-    pulse_.setStandardOutputFile(d + QStringLiteral("/pulseaudio.log"));
-    pulse_.setStandardErrorFile(d + QStringLiteral("/pulseaudio.log"));
-    LierAuTest(pulse_);
-    pulse_.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--disallow-exit",
-                              "--use-pid-file=no", "-L", "module-null-sink sink_name=nul rate=44100 norewinds=1",
-                              "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + prise, "-L",
-                              "module-always-sink"});
-    QVERIFY2(pulse_.waitForStarted(), "pulseaudio does not start");
-    int code = -1;
-    for (t.restart(); t.elapsed() < 10000; QThread::msleep(100)) {
-        Executer(pactl_, {"info"}, &code);
-        if (code == 0)
-            break;
+    pulse_.setStandardOutputFile(d + QStringLiteral("/serveur-son.log"));
+    pulse_.setStandardErrorFile(d + QStringLiteral("/serveur-son.log"));
+    pulse_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    pulse_.start(QStringLiteral("bash"), {QStringLiteral(SERVEUR_SON), d});
+    QVERIFY2(pulse_.waitForStarted(), "the sound server's script does not start");
+    const QString env = d + QStringLiteral("/son.env");
+    for (t.restart(); !QFileInfo::exists(env) && pulse_.state() == QProcess::Running && t.elapsed() < 60000;)
+        QThread::msleep(50);
+    QFile variables(env);
+    if (!variables.open(QIODevice::ReadOnly)) {
+        QFile journal(d + QStringLiteral("/serveur-son.log"));
+        journal.open(QIODevice::ReadOnly);
+        QFAIL(qPrintable(QStringLiteral("no private sound server: ") + QString::fromLocal8Bit(journal.readAll())));
     }
-    QVERIFY2(code == 0, "pulseaudio does not answer (see pulseaudio.log)");
+    for (const QByteArray &ligne : variables.readAll().split('\n')) {
+        const qsizetype egal = ligne.indexOf('=');
+        if (egal > 0)
+            qputenv(ligne.left(egal).constData(), ligne.mid(egal + 1));
+    }
+    qInfo("sound server: %s", qgetenv("SERVEUR_SON").constData());
 
     environnementJeu_ = QProcessEnvironment::systemEnvironment();
     environnementJeu_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environnementJeu_.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("pulseaudio"));
     for (const char *nom : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-                            "LD_PRELOAD", "FAKETIME"})
+                            "LD_PRELOAD", "FAKETIME", "SDL_AUDIODRIVER", "SERVEUR_SON"})
         environnementJeu_.remove(QString::fromLatin1(nom));
 
     // Reference pictures from a plain start-up.

@@ -14,10 +14,10 @@ source_jeu=$1 sonde=$2 secondes=${3:-60}
 
 # shellcheck source=../../scripts/essais.sh
 . "$(dirname "$0")/../../scripts/essais.sh"
-Outils -77 Xvfb xdotool python3 pulseaudio pactl
+Outils -77 Xvfb xdotool python3 pactl
 Travail
 XvfbPrive "$travail" || Echec "no X server"
-PulsePrive "$travail" || Echec "no private PulseAudio"
+ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 jeu=$travail/jeu
 mkdir "$jeu"

@@ -11,10 +11,10 @@ source_jeu=$1 son_defaut=$2
 
 # shellcheck source=../../scripts/essais.sh
 . "$(dirname "$0")/../../scripts/essais.sh"
-Outils -77 Xvfb xdotool pulseaudio pactl parec python3
+Outils -77 Xvfb xdotool pactl python3
 Travail
 XvfbPrive "$travail" || Echec "no X server"
-PulsePrive "$travail" || Echec "no private PulseAudio"
+ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 
 Enregistrer "$travail/son.raw"

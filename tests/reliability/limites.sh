@@ -6,7 +6,7 @@
 #   limites.sh <Chromacode executable>
 set -euo pipefail
 programme=$1
-for outil in Xvfb xdotool xwininfo pulseaudio pactl; do
+for outil in Xvfb xdotool xwininfo pactl; do
     command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 77; }
 done
 # shellcheck source=partie-limitee.sh

@@ -35,8 +35,10 @@ ServeursPrives() {
     export QT_QPA_PLATFORM=xcb
     SansBus
     if [ "${2:-}" = son ]; then
-        PulsePrive "$dossier" || return 1
-        export XDG_RUNTIME_DIR=$dossier/pa/run SDL_AUDIODRIVER=pulseaudio
+        ServeurSonPrive "$dossier" || return 1
+        export XDG_RUNTIME_DIR=$dossier/run SDL_AUDIODRIVER=pulseaudio
+        mkdir -p "$XDG_RUNTIME_DIR"
+        chmod 700 "$XDG_RUNTIME_DIR"
         return 0
     fi
     export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$dossier/run

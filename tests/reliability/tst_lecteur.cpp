@@ -1,5 +1,6 @@
 // The SDL sound player on bad sound files: each returns at once and gives the
-// default sound, never a crash. Runs on SDL's dummy audio driver.
+// default sound, never a crash; its cues' age, its search for a device and
+// its order of drivers. Runs on SDL's dummy audio driver.
 #include "sons.h"
 #include "variantes-wav.h"
 #include "wav.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,11 +82,13 @@ variantes::Octets Octets(const QByteArray &o) { return {o.begin(), o.end()}; }
 QByteArray Decode(const QByteArray &octets)
 {
     const Echantillons son = DecoderWav(FonctionsWavLiees(),
-        {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatAudio{});
+        {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatLecteur);
     return QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size()));
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(chromacode::PresenceSon)
 
 class TestLecteur : public QObject
 {
@@ -442,9 +446,94 @@ private slots:
         QTRY_VERIFY(lecteur_->Ouvert());
     }
 
+    // Every cue has an age, and the device is looked for at each cue: with
+    // nothing to reach, a cue starts no thread and loads nothing; once
+    // something answers, the next cue opens the device, and a cue that the
+    // device could not start in time (here an opening that takes 400 ms) is
+    // dropped, never played late; the next one plays.
+    void ageEtRecherche()
+    {
+        lecteur_.reset();
+        const QString pong = QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav");
+        auto present = std::make_shared<std::atomic<bool>>(false);
+        auto fils = std::make_shared<std::atomic<int>>(0);
+        auto lent = std::make_shared<std::atomic<bool>>(true);
+        ReglagesLecteur reglages;
+        reglages.ageMax = std::chrono::milliseconds(150);
+        reglages.sonder = [present] {
+            PresenceSon presence;
+            if (*present)
+                presence.impose = "dummy";
+            return presence;
+        };
+        reglages.lancerFil = [fils, lent](std::function<void()> travail) {
+            ++*fils;
+            return std::thread([travail = std::move(travail), lent = lent->load()] {
+                if (lent)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                travail();
+            });
+        };
+        {
+            LecteurSdl seul(reglages);
+            QTest::qWait(400); // past the start's opening, which finds nothing
+            seul.Jouer(pong);
+            seul.Jouer(pong);
+            QCOMPARE(fils->load(), 0);
+            QVERIFY(!seul.Ouvert());
+            *present = true;
+            seul.Jouer(pong);
+            QCOMPARE(fils->load(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
+            QTRY_COMPARE(seul.Compte().perimes.load(), 1);
+            QCOMPARE(seul.Compte().commences.load(), 0);
+            seul.Jouer(pong);
+            QTRY_COMPARE(seul.Compte().commences.load(), 1);
+            QCOMPARE(seul.Compte().perimes.load(), 1);
+            QCOMPARE(seul.Pilote(), QByteArray("dummy"));
+            *lent = false; // its closing, which the end waits for
+        }
+        lecteur_ = std::make_unique<LecteurSdl>();
+        QTRY_VERIFY(lecteur_->Ouvert());
+    }
+
+    // The drivers tried, in order: the one that worked last, then PulseAudio,
+    // PipeWire and ALSA, each only where something answers; none of them
+    // when the user named the driver.
+    void ordreDesPilotes_data()
+    {
+        QTest::addColumn<PresenceSon>("presence");
+        QTest::addColumn<QByteArray>("precedent");
+        QTest::addColumn<QByteArrayList>("pilotes");
+        const auto p = [](bool pulse, bool pipewire, bool alsa) {
+            PresenceSon presence;
+            presence.pulse = pulse;
+            presence.pipewire = pipewire;
+            presence.alsa = alsa;
+            return presence;
+        };
+        PresenceSon impose = p(true, true, true);
+        impose.impose = "dummy";
+        QTest::newRow("all") << p(true, true, true) << QByteArray() << QByteArrayList{"pulseaudio", "pipewire", "alsa"};
+        QTest::newRow("PipeWire alone") << p(false, true, false) << QByteArray() << QByteArrayList{"pipewire"};
+        QTest::newRow("PipeWire worked last")
+            << p(true, true, true) << QByteArray("pipewire") << QByteArrayList{"pipewire", "pulseaudio", "alsa"};
+        QTest::newRow("the last one gone") << p(true, false, true) << QByteArray("pipewire") << QByteArrayList{"pulseaudio", "alsa"};
+        QTest::newRow("a device only") << p(false, false, true) << QByteArray("pulseaudio") << QByteArrayList{"alsa"};
+        QTest::newRow("nothing") << p(false, false, false) << QByteArray("alsa") << QByteArrayList{};
+        QTest::newRow("named by the user") << impose << QByteArray("alsa") << QByteArrayList{};
+    }
+    void ordreDesPilotes()
+    {
+        QFETCH(PresenceSon, presence);
+        QFETCH(QByteArray, precedent);
+        QFETCH(QByteArrayList, pilotes);
+        QCOMPARE(presence.Pilotes(precedent), pilotes);
+    }
+
     // No thread for a step of the device (opening, closing): the game goes
-    // on silent, nothing is thrown, nothing waits; a failed opening is tried
-    // again after the delay handed in, without a cue, and then plays.
+    // on silent, nothing is thrown, nothing waits; the next cue after a
+    // failed opening tries again, and plays.
     void sansFil()
     {
         lecteur_.reset();
@@ -452,7 +541,6 @@ private slots:
         auto refuser = std::make_shared<std::atomic<bool>>(true);
         auto essais = std::make_shared<std::atomic<int>>(0);
         ReglagesLecteur reglages;
-        reglages.nouvelEssai = std::chrono::milliseconds(300);
         reglages.lancerFil = [refuser, essais](std::function<void()> travail) {
             ++*essais;
             if (*refuser)
@@ -469,17 +557,15 @@ private slots:
             QVERIFY(!seul.Dernier());
         }
         {
-            // A thread again: the cue that came too soon after the failure
-            // brings the next opening 0.3 s after it, with no cue more.
+            // A thread again: the next cue opens the device and is heard.
             LecteurSdl seul(reglages);
             QTRY_VERIFY(*essais >= 2);
             QVERIFY(!seul.Ouvert());
             *refuser = false;
             seul.Jouer(pong);
-            QVERIFY(!seul.Ouvert());
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
-            seul.Jouer(pong);
             QCOMPARE(Contenu(seul.Dernier()), Decode(bon_));
+            QTRY_COMPARE(seul.Compte().commences.load(), 1);
             // No thread to close it on: it stays open, and plays, until one comes.
             *refuser = true;
             const int avant = *essais;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The sound server killed during a cue and started again on the same socket:
-# a press a second later is heard, on the new server. Prints the time from
+# the first press after its return is heard, on the new server. Prints the time from
 # the server's return to the first sound recorded. The stream is named to the
 # mixer with the game's name, icon and role.
 #   reprise-serveur.sh GAME
@@ -9,10 +9,10 @@ jeu=$1
 
 # shellcheck source=../../scripts/essais.sh
 . "$(dirname "$0")/../../scripts/essais.sh"
-Outils Xvfb xdotool pulseaudio pactl parec /usr/bin/python3
+Outils Xvfb xdotool pactl /usr/bin/python3
 Travail
 XvfbPrive "$travail" || Echec "no X server"
-PulsePrive "$travail" || Echec "no private PulseAudio"
+ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 
 
@@ -31,21 +31,25 @@ Couleur 1
 Entendu "$travail/avant.raw" 1 "$debut" >/dev/null || Echec "the palette's cue was never heard"
 kill -KILL "$pulse"
 Finir "$pulse" "$enregistrement"
+# A press while it is away: nothing to play on, or another way to the same
+# server (PipeWire's own); either way its outcome must not silence the next.
+Couleur 3
+Attendre 30 eval '! grep -qx ouverture-son /proc/'"$partie"'/task/*/comm 2>/dev/null' || Echec "the opening never ended"
 
-# A new server on the same socket; a press a second after it answers.
-PulsePrive "$travail" || Echec "no private PulseAudio the second time"
+# A new server on the same socket; a press as soon as it answers.
+RedemarrerPulse "$travail" || Echec "no private sound server the second time"
 retour=$(MaintenantMs)
 Enregistrer "$travail/apres.raw"
-# The delay under test, not a wait for something: the press comes 1 s after the server's return.
-sleep 1
+Attendre 30 test -s "$travail/apres.raw" || Echec "the recording records nothing"
 Couleur 2
 appui=$(MaintenantMs)
 read -r vu place < <(Entendu "$travail/apres.raw" 1) || Echec "the press after the server's return was silent"
-echo "server back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
+echo "server ($serveurSon) back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
 # Named to the mixer as the game's sounds, on the new server too.
 pactl list sink-inputs >"$travail/flux.txt"
 for propriete in 'media.name = "Sons du jeu"' 'application.name = "Chromacode"' \
-                 'application.icon_name = "org.example.chromacode"' 'media.role = "game"'; do
+                 'application.icon_name = "org.example.chromacode"' 'application.id = "org.example.chromacode"' \
+                 'media.role = "game"'; do
     grep -qF "$propriete" "$travail/flux.txt" || Echec "the game's stream lacks $propriete: $(cat "$travail/flux.txt")"
 done
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # With no sound device at all (no sound server, no ALSA device) the game plays
 # silently and prints nothing: a game is started, pegs are placed and removed
-# (a cue each). Then a sound server appears: a press 2 s later is heard. Ctrl+Q
-# ends the game with exit code 0 and an empty terminal. Prints the time from
-# the server's arrival to the first sound recorded.
+# and a row is checked (a cue each), and no sound library is ever loaded.
+# Then a sound server appears: the very next press is heard. Ctrl+Q ends the
+# game with exit code 0 and an empty terminal. Prints the time from the
+# server's arrival to the first sound recorded.
 #   sans-peripherique.sh GAME
 set -euo pipefail
 jeu=$1
@@ -11,17 +12,18 @@ ici=$(dirname "$0")
 
 # shellcheck source=../../scripts/essais.sh
 . "$ici/../../scripts/essais.sh"
-Outils Xvfb xdotool import convert pulseaudio pactl parec /usr/bin/python3
+Outils Xvfb xdotool import convert pactl /usr/bin/python3
 Travail
 XvfbPrive "$travail" || Echec "no X server"
 SansBus
 
-# No server to reach yet (PulsePrive puts its socket there later), and an ALSA
-# with no device even where the machine has one.
+# No server to reach yet (ServeurSonPrive puts its sockets there later), and
+# an ALSA with no device even where the machine has one.
 mkdir -m 700 "$travail/run"
 : >"$travail/asound.conf"
-env -u LD_LIBRARY_PATH -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" \
-    PULSE_SERVER=unix:"$travail/pa/run/pulse/native" PULSE_CLIENTCONFIG=/dev/null ALSA_CONFIG_PATH="$travail/asound.conf" \
+ChoixServeurSon "$travail"
+env -u LD_LIBRARY_PATH -u SDL_AUDIODRIVER -u AUDIODEV -u PULSE_SERVER -u PIPEWIRE_REMOTE QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$travail/run" "${prisesSon[@]}" PULSE_CLIENTCONFIG=/dev/null ALSA_CONFIG_PATH="$travail/asound.conf" \
     "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
 Garder "$partie"
@@ -33,27 +35,25 @@ Pion 0 0                 # a peg in the first row
 avant=$(Zones "$(ZoneCellule 0 0)")
 Cliquer 121 470 3        # taken out again
 Attendre 30 eval '[ "$(Zones "$(ZoneCellule 0 0)")" != "$avant" ]' || Echec "the right press took no peg out"
-Pion 1 0
-Cliquer 349 478          # "Effacer"
+Rangee 0 1 2 3 4
+Valider
 
-# The device was tried and failed: the sound server's library is loaded and
-# no opening is under way.
-tente() {
-    grep -q libpulse "/proc/$partie/maps" && ! cat /proc/"$partie"/task/*/comm 2>/dev/null | grep -qx ouverture-son
-}
-Attendre 30 tente || Echec "the game never tried its sound device"
+# Nothing was loaded to find that out: the window's libraries only.
+if ls /dev/snd 2>/dev/null | grep -q '^pcmC.*p$'; then
+    echo "this machine has a sound device: the game may look at it, the check of its libraries is skipped"
+elif grep -qE 'libSDL2|libpulse|libasound|libpipewire' "/proc/$partie/maps"; then
+    Echec "sound libraries loaded with no server and no device: $(grep -oE '[^/]*(SDL2|pulse|asound|pipewire)[^/]*$' "/proc/$partie/maps" | sort -u | tr '\n' ' ')"
+fi
 
-# A server appears; a press 2 s later is heard.
-PulsePrive "$travail" || Echec "no private PulseAudio"
+# A server appears; the next press is heard.
+ServeurSonPrive "$travail" || Echec "no private sound server"
 arrivee=$(MaintenantMs)
-parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels=1 --raw >"$travail/son.raw" 2>/dev/null &
-Garder $!
-sleep 2                  # the delay asked of the press, not a wait for something
+Enregistrer "$travail/son.raw"
+Attendre 30 test -s "$travail/son.raw" || Echec "the recording records nothing"
 Couleur 2                # red in the palette
 appui=$(MaintenantMs)
-read -r vu place < <(/usr/bin/python3 "$ici/entendu.py" "$travail/son.raw" 44100 1 0 10) \
-    || Echec "the press 2 s after the server appeared was silent"
-echo "server up; press at +$(( appui - arrivee )) ms; first sound seen at +$(( vu - arrivee )) ms, ${place%.*} ms into the recording started with the server"
+read -r vu place < <(Entendu "$travail/son.raw" 1) || Echec "the first press after the server appeared was silent"
+echo "server ($serveurSon) up; press at +$(( appui - arrivee )) ms; first sound seen at +$(( vu - arrivee )) ms (+$(( vu - appui )) ms after the press)"
 
 Vivant "$partie" || Echec "the game ended by itself: $(cat "$travail/jeu.log")"
 Touche ctrl+q

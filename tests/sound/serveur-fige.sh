@@ -3,24 +3,25 @@
 # as soon as it is asked to: the server stopped before the game starts, while
 # the game is quiet with its device open, and during a sound. Each time the
 # window must answer F1 (the rules window shows) and Ctrl+Q must end the
-# process, exit code 0, while the server is still stopped.
+# process, exit code 0, while the server is still stopped. A press during a
+# freeze of 2 s, with the device open and with it closed, is never heard
+# once the server resumes: it would come 2 s late.
 #   serveur-fige.sh GAME
 set -euo pipefail
 jeu=$1
 
 # shellcheck source=../../scripts/essais.sh
 . "$(dirname "$0")/../../scripts/essais.sh"
-Outils Xvfb xdotool pulseaudio pactl parec
+Outils Xvfb xdotool pactl
 Travail
 XvfbPrive "$travail" || Echec "no X server"
 SansBus
-PulsePrive "$travail" || Echec "no private PulseAudio"
+ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 # What the server plays, recorded throughout.
 son=$travail/son.raw
-parec -d nul.monitor --latency-msec=10 --format=s16le --rate=44100 --channels=1 --raw >"$son" &
-Garder $!
-Attendre 30 test -s "$son" || Echec "parec records nothing"
+Enregistrer "$son"
+Attendre 30 test -s "$son" || Echec "the recording records nothing"
 
 
 demarrer() {
@@ -96,4 +97,31 @@ kill -STOP "$pulse"
 repond "stopped during a sound"
 quitter "stopped during a sound"
 kill -CONT "$pulse"
-echo "the game answers and ends while its sound server is stopped"
+
+# A press while the server is stopped for 2 s; a second after it resumes,
+# nothing has been heard since the press. First with the device open, then
+# with it closed (3 s of silence after the start's cue, and a margin).
+#   appuiFige LABEL
+appuiFige() {
+    local debut
+    kill -STOP "$pulse"
+    debut=$(marque)
+    Couleur 2
+    sleep 2                  # the freeze under test
+    kill -CONT "$pulse"
+    sleep 1                  # time for a late cue to show in the recording
+    ! entendu "$debut" || Echec "$1: the press during the freeze was heard after it"
+    echo "$1: the press during the freeze was not heard late"
+}
+debut=$(marque)
+demarrer "pressed during a freeze"
+Attendre 30 ouvert "$debut" || Echec "the game never played its start's cue"
+appuiFige "device open"
+Attendre 30 eval '! fil fermeture-son' || Echec "the closing never ended"
+sleep 4.5
+appuiFige "device closed"
+debut=$(marque)
+Couleur 3
+Attendre 30 entendu "$debut" || Echec "the press after the freezes was not heard"
+quitter "pressed during a freeze"
+echo "the game answers and ends while its sound server is stopped, and never plays a cue late"
