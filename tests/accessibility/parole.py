@@ -265,10 +265,6 @@ REPONSE = r"^(aucune fiche|\d fiches? \w+.*)$"
 
 def jouer(partie, ouverts):
     j = partie
-    # The menu's items are said without their "...".
-    j.dit("alt+j", r"^Nouvelle partie")
-    j.dit("Escape", None)
-    j.dit("Escape", r"Valider bouton$")
     # A whole won game: the code 3205 is violet, rouge, bleu, blanc.
     j.dit("2", r"^jaune, trou 1$")
     j.dit("3", r"^rouge, trou 2$")
@@ -318,6 +314,13 @@ def jouer(partie, ouverts):
     j.dit("Down", r"^Nouvelle partie, niveau Commando$")
     j.dit("Up", r"^Nouvelle partie, niveau Expert$")
     j.dit("Return", r"^Valider bouton$")
+    # The menu's items are said without their "...". Not the first key: Orca
+    # answers the first keys of a new application slowly, and Qt's bridge
+    # hands a key it has not had an answer for straight to the window, where
+    # no shortcut sees it.
+    j.dit("alt+j", r"^Nouvelle partie")
+    j.dit("Escape", None)
+    j.dit("Escape", r"Valider bouton$")
 
     # An "Expert" game typed at 120 ms a key, each row as soon as the answer to the last begins:
     # no key is refused, every row is said whole. The code of this clock is 4416.

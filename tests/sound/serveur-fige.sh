@@ -98,13 +98,17 @@ repond "stopped during a sound"
 quitter "stopped during a sound"
 kill -CONT "$pulse"
 
-# A press while the server is stopped for 2 s; a second after it resumes,
+# A press while the server is stopped, 2 s before it resumes; a second after,
 # nothing has been heard since the press. First with the device open, then
 # with it closed (3 s of silence after the start's cue, and a margin).
 #   appuiFige LABEL
 appuiFige() {
     local debut
     kill -STOP "$pulse"
+    # The press comes a second into the freeze, as a player's would: what the
+    # sound library had already handed over before the server stopped (one
+    # buffer or two, sooner or later on a loaded machine) is out of reach.
+    sleep 1
     debut=$(marque)
     Couleur 2
     sleep 2                  # the freeze under test
