@@ -47,7 +47,13 @@ montes=()
 Demonter() {
     local i
     for ((i = ${#montes[@]} - 1; i >= 0; i--)); do umount -l "${montes[i]}" 2>/dev/null || true; done
+    # The logs outlive the chroot.
+    local journal
+    for journal in "$dir"/tmp/{run,test,bureau}.log; do
+        [ ! -f "$journal" ] || cp "$journal" "$dir.$(basename "$journal")"
+    done
     if [ "$garder" = oui ]; then echo "== chroot kept in $dir"; else rm -rf --one-file-system "$dir"; fi
+    echo "== logs in $dir.*.log"
 }
 trap Demonter EXIT
 cp -a "$vierge/." "$dir/"
