@@ -105,7 +105,8 @@ if [ "${BENCH_ACCES:-auto}" = auto ] && command -v dbus-daemon >/dev/null && com
     && [ -x /usr/libexec/at-spi-bus-launcher ]; then
     ancien_bus=${DBUS_SESSION_BUS_ADDRESS-}
     if BusPrive "$tmp"; then
-        /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        # Its settings in memory, never in the user's own (dconf).
+        GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
         Garder $!
         if Attendre 30 eval 'dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
                 org.a11y.Bus.GetAddress >/dev/null 2>&1' \

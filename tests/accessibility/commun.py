@@ -67,8 +67,9 @@ def demarrer_affichage(delai):
             raise SystemExit("Xvfb gave no display number")
         numero += octet
     os.environ["DISPLAY"] = ":" + numero.decode().strip()
+    # Its settings in memory, never in the user's own (dconf).
     lancer(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stdout=subprocess.DEVNULL,
-           stderr=subprocess.DEVNULL)
+           stderr=subprocess.DEVNULL, env=dict(os.environ, GSETTINGS_BACKEND="memory"))
     pret = attendre(lambda: subprocess.run(
         ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
          "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0, delai)

@@ -26,7 +26,9 @@ for cas in normal launcher a11y-daemon registry session; do
     export XDG_RUNTIME_DIR=$dossier/run
     BusPrive "$dossier" || Echec "$cas: no session bus"
     bus=${pidsEssai[-1]}
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dossier/lanceur.log" 2>&1 &
+    # Its settings in memory: the screen reader said to run here never reaches
+    # the user's own settings (dconf), where it would start one at the next login.
+    GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dossier/lanceur.log" 2>&1 &
     lanceur=$!
     Garder "$lanceur"
     # Asked before it holds its name, the bus would start another launcher
@@ -38,8 +40,12 @@ for cas in normal launcher a11y-daemon registry session; do
     Attendre 30 lanceur_pret || Echec "$cas: the launcher did not take its name: $(cat "$dossier/lanceur.log")"
     adresse=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress | tr -d ' ')
-    timeout 10 dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true
+    # The reply awaited: the launcher looks the sender up, and one gone already is refused.
+    timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null
+    timeout 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Get string:org.a11y.Status string:ScreenReaderEnabled | grep -qw true \
+        || Echec "$cas: the launcher did not take the screen reader's flag"
     a11y=$(pgrep -P "$lanceur" -x dbus-daemon) || Echec "$cas: no dbus-daemon under the launcher ($adresse)"
     # A launcher ended while stopped leaves its daemon behind.
     Garder "$a11y"
