@@ -79,6 +79,8 @@ Detenteur() {
     local ligne champs
     while read -r ligne; do
         read -ra champs <<<"$ligne"
+        # A line cut short: /proc/locks changes while it is read.
+        [ ${#champs[@]} -ge 6 ] || continue
         [ "${champs[1]}" != "->" ] || continue # a waiter, not a holder
         if [[ "$cles" == *" ${champs[5]} "* ]]; then
             echo "process ${champs[4]} ($(cat "/proc/${champs[4]}/comm" 2>/dev/null || echo '?'))"
