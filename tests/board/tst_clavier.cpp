@@ -141,6 +141,12 @@ public:
     ChangementsPlateau changements;
 };
 
+// What the board hands the screen reader, collected in order.
+void Ecouter(TForm1 &f, QStringList &dits)
+{
+    QObject::connect(f.findChild<Annonceur *>(), &Annonceur::Dit, &f, [&dits](const QString &t) { dits << t; });
+}
+
 } // namespace
 
 class TestClavier : public QObject
@@ -465,7 +471,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QStringList dits;
-        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        Ecouter(f, dits);
         const auto touches = [&](const QStringList &noms) {
             for (const QString &nom : noms) {
                 if (nom == "entree") {
@@ -566,7 +572,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QStringList dits;
-        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        Ecouter(f, dits);
         QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
         for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
             QTest::keyClick(QApplication::focusWidget(), fleche);
@@ -645,7 +651,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QStringList dits;
-        connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) { dits << t; });
+        Ecouter(f, dits);
         // The last but one row is told as such, the last as lost with the code.
         f.Jeu.Rangee = 8;
         f.Jeu.ViderRangee(8);
