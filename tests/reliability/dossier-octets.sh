@@ -18,6 +18,12 @@ ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 
 Enregistrer "$travail/son.raw"
+# On a failure, what was heard is kept in ECHECS_DIR (16-bit mono at 44.1 kHz).
+Echec() {
+    echo "FAIL: $*" >&2
+    [ -z "${ECHECS_DIR:-}" ] || { mkdir -p "$ECHECS_DIR" && cp "$travail/son.raw" "$ECHECS_DIR/dossier-octets-son.raw"; }
+    exit 1
+}
 
 # How closely the first sound recorded after byte $1 follows the WAV file $2
 # (normalised correlation, 1 for the same samples), once that sound has ended
@@ -40,18 +46,32 @@ if len(s) - fin <= 0.4 * 44100:
     sys.exit()
 w = wave.open(sys.argv[3])
 r = array.array("h", w.readframes(w.getnframes()))[:: w.getnchannels()]
-# Both aligned on their first sample above a tenth of their own peak.
+# Aligned on their first sample above a tenth of their own peak, and on the
+# three best matches of their loudness (RMS of each ms) within 40 ms of that:
+# a few ms of silence let in near the start, or of sound lost, under load,
+# move the first sample but not the sound's body; then to the sample, within
+# 1.5 ms of each.
 def attaque(x):
     seuil = max(abs(v) for v in x) / 10
     return next(i for i, v in enumerate(x) if abs(v) > seuil)
+ms = 44
+def niveaux(x):
+    return [math.sqrt(sum(v * v for v in x[i:i + ms])) for i in range(0, len(x) - ms + 1, ms)]
 ds, dr = attaque(s[debut:]) + debut, attaque(r)
+nr = niveaux(r)
+bas = max(0, ds - dr - 40 * ms)
+ns = niveaux(s[bas:ds - dr + 40 * ms + len(r)])
+def accord(k):
+    a = ns[k:k + len(nr)]
+    return sum(x * y for x, y in zip(a, nr)) / (math.sqrt(sum(x * x for x in a)) or 1)
+places = sorted(range(max(0, len(ns) - len(nr)) + 1), key=accord)[-3:]
+energie = math.sqrt(sum(v * v for v in r))
 meilleure = 0.0
-for decalage in range(-32, 33):
-    a = s[max(0, ds - dr + decalage):][: len(r)]
-    n = min(len(a), len(r))
-    sa = sum(a[i] * r[i] for i in range(n))
-    na = math.sqrt(sum(v * v for v in a[:n])) * math.sqrt(sum(v * v for v in r))
-    meilleure = max(meilleure, sa / na if na else 0.0)
+for centre in {ds - dr} | {bas + ms * k for k in places}:
+    for place in range(max(0, centre - 66), centre + 67):
+        a = s[place:place + len(r)]
+        na = math.sqrt(sum(v * v for v in a)) * energie
+        meilleure = max(meilleure, sum(x * y for x, y in zip(a, r)) / na if na else 0.0)
 print(f"{meilleure:.3f}")
 PYTHON
 }
@@ -109,8 +129,8 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     Attendre 30 ferme || Echec "$affiche: the sound device was still open 30 s after the cue"
     defaut=$(cue_nouvelle_partie "$son_defaut")
     echo "$affiche: no error box; Ctrl+N's cue is like Zoom.wav to $zoom, with Zoom.wav taken away like the default sound to $defaut"
-    # The two cues are alike to 0.05 at most; the few ms of silence that an
-    # underrun leaves under heavy load lowered the right one to 0.46 at worst.
+    # The two cues are alike to 0.12 at most (at the best of the places
+    # tried); under heavy load the right one fell to 0.56 at worst.
     awk -v r="$zoom" 'BEGIN { exit !(r > 0.25) }' || Echec "$affiche: the new game's cue is not Zoom.wav"
     awk -v r="$defaut" 'BEGIN { exit !(r > 0.25) }' || Echec "$affiche: the control did not give the default sound"
     Touche ctrl+q
