@@ -210,10 +210,11 @@ struct Son
     }
 
     // Best normalised correlation between the recording from debutMs on and
-    // a reference sound, over 40 ms of lag either side. Where the sound server
-    // ran dry for a moment under load, a few milliseconds of silence delay the
-    // rest of the sound: from that best lag on, each 20 ms piece of the
-    // reference may lie up to 10 ms later than the piece before.
+    // a reference sound, over 40 ms of lag either side. Under load the sound
+    // server may run dry for a moment, and a few milliseconds of silence delay
+    // the rest of the sound, or skip a few milliseconds of it once it is fed
+    // again: from that best lag on, each 20 ms piece of the reference may lie
+    // up to 10 ms later or earlier than the piece before.
     double Ressemblance(const QList<qint16> &reference, int debutMs) const
     {
         const auto produits = [&](qsizetype decalage, qsizetype debut, qsizetype fin, double &produit,
@@ -250,7 +251,8 @@ struct Son
             const qsizetype fin = std::min(debut + piece, reference.size());
             double meilleur = -1, produitPris = 0, energiePrise = 0;
             qsizetype pris = lag;
-            for (qsizetype decalage = lag; decalage <= lag + glisse && decalage + fin <= echantillons.size(); ++decalage) {
+            for (qsizetype decalage = std::max<qsizetype>(0, lag - glisse);
+                 decalage <= lag + glisse && decalage + fin <= echantillons.size(); ++decalage) {
                 double produit, energie;
                 produits(decalage, debut, fin, produit, energie);
                 const double score = energie > 0 ? produit / std::sqrt(energie) : 0;
