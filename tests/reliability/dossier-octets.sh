@@ -17,7 +17,9 @@ XvfbPrive "$travail" || Echec "no X server"
 ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 
-Enregistrer "$travail/son.raw"
+# Recorded by parec under either server: under heavy load PipeWire's own
+# recorder lost tens of ms of a cue that parec, recording beside it, kept whole.
+serveurSon=pulseaudio Enregistrer "$travail/son.raw"
 # On a failure, what was heard is kept in ECHECS_DIR (16-bit mono at 44.1 kHz).
 Echec() {
     echo "FAIL: $*" >&2
