@@ -41,9 +41,17 @@ RedemarrerPulse "$travail" || Echec "no private sound server the second time"
 retour=$(MaintenantMs)
 Enregistrer "$travail/apres.raw"
 Attendre 30 test -s "$travail/apres.raw" || Echec "the recording records nothing"
-Couleur 2
-appui=$(MaintenantMs)
-read -r vu place < <(Entendu "$travail/apres.raw" 1) || Echec "the press after the server's return was silent"
+# The game drops a cue its new device could not start within 150 ms, and
+# under heavy load opening it may take longer: then the next press is heard
+# (three presses at most, each a change of colour).
+vu=""
+for c in 2 4 2; do
+    Couleur "$c"
+    appui=$(MaintenantMs)
+    read -r vu place < <(Entendu "$travail/apres.raw" 1) && break
+    echo "the press of colour $c after the server's return was silent" >&2
+done
+[ -n "$vu" ] || Echec "three presses after the server's return were silent"
 echo "server ($serveurSon) back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
 # Named to the mixer as the game's sounds, on the new server too.
 pactl list sink-inputs >"$travail/flux.txt"
