@@ -4,8 +4,8 @@
 # locale set; meanwhile builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer in ./build-asan and the fuzz targets in
 # ./build-fuzz; then runs the suite in ./build-asan under C.UTF-8 while each
-# fuzz target runs for 30 s. Every step runs even after a failure; the
-# status is 1 when any failed.
+# fuzz target runs for 30 s. The three trees treat warnings as errors. Every
+# step runs even after a failure; the status is 1 when any failed.
 # Two slow tests run in one suite only, where they find the most: the race
 # of swapped media files under the sanitizers, which see what a race
 # corrupts; Orca's speech in ./build (the accessibility tree, which it
@@ -22,9 +22,11 @@ essais=$(( coeurs < 6 ? 6 : coeurs ))
 
 # The other two builds take the cores the first leaves idle (at most as many
 # compilers in all as the memory of a small machine bears).
-[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
-[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+# A warning fails the suite's builds (CHROMACODE_WERROR), a player's build never.
+Werror() { [ -f "$1/build.ninja" ] && grep -qx 'CHROMACODE_WERROR:BOOL=ON' "$1/CMakeCache.txt"; }
+Werror build-asan || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON -DCHROMACODE_WERROR=ON >/dev/null
+Werror build-fuzz || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF -DCHROMACODE_WERROR=ON >/dev/null
 nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
 asan=$!
 # The fuzz targets build, then run for their 30 s, on what the rest leaves idle.
@@ -38,8 +40,8 @@ trap 'kill "$asan" "$fuzz" ${suite:+"$suite"} 2>/dev/null || true' EXIT
 echecs=()
 Phase "build in ./build; ./build-asan and ./build-fuzz build beside it"
 # A tree that ./run.sh made for playing leaves the tests out: turn them on.
-if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
-    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
+if ! Werror build || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
+    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DCHROMACODE_WERROR=ON
 fi
 # The first suite goes on while the sanitizer build ends, and the second
 # starts as soon as that build is done: on many cores they run side by side.
