@@ -18,7 +18,7 @@ Phase "packages"
 scripts/deps.sh test
 coeurs=$(nproc)
 # Tests that play on a display mostly wait for the game: a few more than the cores.
-essais=$(( coeurs < 6 ? 6 : coeurs ))
+essais=$(( coeurs < 6 ? 8 : coeurs + 2 ))
 
 # The other two trees are configured and built in the background, on the
 # cores the first leaves idle (at most as many compilers in all as the memory
