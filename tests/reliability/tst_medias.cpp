@@ -1,6 +1,6 @@
 // Bad media and odd program folders: whatever lies beside the program, the
 // board shows the documented error box or plays on, and nothing worse.
-#include "../board/banc.h"
+#include "banc.h"
 #include "art.h"
 #include "erreur.h"
 #include "geometrie.h"

@@ -2,7 +2,7 @@
 // moves, drags, the menu shortcuts and level changes, fast and also inside
 // the pauses of a check; the game's state is checked after every event.
 // CHROMACODE_GRAINE sets the seed, CHROMACODE_EVENEMENTS the number of events.
-#include "../board/banc.h"
+#include "banc.h"
 #include "aproposweb.h"
 #include "erreur.h"
 #include "geometrie.h"
