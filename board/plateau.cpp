@@ -486,14 +486,14 @@ void TForm1::PoserPion(int c)
 void TForm1::RetirerPion(int c)
 {
     ViderTrou(c);
-    jeu_.Vider(c);
+    jeu_.Retirer(c);
     emit changements_.PionRetire(c);
 }
 
 void TForm1::LaisserVide(int c)
 {
     ViderTrou(c);
-    jeu_.Vider(c, true);
+    jeu_.LaisserVide(c);
     emit changements_.TrouLaisseVide(c);
 }
 

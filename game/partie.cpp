@@ -22,13 +22,18 @@ void Partie::Poser(int c)
     ordre_.push_back(c);
 }
 
-void Partie::Vider(int c, bool laisse)
+void Partie::Retirer(int c)
 {
     essais_[std::size_t(rangee_)][std::size_t(c)] = Trou;
-    laisses_[std::size_t(c)] = laisse;
+    laisses_[std::size_t(c)] = false;
     Oublier(c);
-    if (laisse)
-        ordre_.push_back(c);
+}
+
+void Partie::LaisserVide(int c)
+{
+    Retirer(c);
+    laisses_[std::size_t(c)] = true;
+    ordre_.push_back(c);
 }
 
 void Partie::EffacerRangee()

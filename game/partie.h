@@ -35,8 +35,10 @@ public:
     void ChoisirCouleur(int couleur) { couleurChoisie_ = couleur; }
     // The picked colour into hole c of the current row.
     void Poser(int c);
-    // Hole c emptied; with `laisse`, on purpose (the next peg goes past it).
-    void Vider(int c, bool laisse = false);
+    // Hole c of the current row emptied.
+    void Retirer(int c);
+    // Hole c of the current row emptied on purpose: the next peg goes past it.
+    void LaisserVide(int c);
     // The four holes of the current row emptied.
     void EffacerRangee();
     // The row submitted: scored and its answer shuffled; the check is under

@@ -35,7 +35,7 @@ inline void PoserRangee(Partie &partie, const Trous &essai)
 {
     for (int c = 0; c < NombreTrous; ++c) {
         if (essai[std::size_t(c)] == Trou) {
-            partie.Vider(c, true);
+            partie.LaisserVide(c);
         } else {
             partie.ChoisirCouleur(essai[std::size_t(c)]);
             partie.Poser(c);

@@ -34,13 +34,13 @@ public:
     void RetirerPion(int c) override
     {
         verbes << QStringLiteral("retirer %1").arg(c);
-        jeu.Vider(c);
+        jeu.Retirer(c);
         emit changements.PionRetire(c);
     }
     void LaisserVide(int c) override
     {
         verbes << QStringLiteral("laisser %1").arg(c);
-        jeu.Vider(c, true);
+        jeu.LaisserVide(c);
         emit changements.TrouLaisseVide(c);
     }
     void Refuser(Refus refus) override

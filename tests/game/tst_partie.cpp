@@ -185,8 +185,8 @@ private slots:
             const int c = p.size() > 1 ? p[1].digitValue() : -1;
             switch (p[0].toLatin1()) {
             case 'P': partie.Poser(c); break;
-            case 'V': partie.Vider(c); break;
-            case 'L': partie.Vider(c, true); break;
+            case 'V': partie.Retirer(c); break;
+            case 'L': partie.LaisserVide(c); break;
             default: partie.EffacerRangee(); break;
             }
         }
@@ -208,7 +208,7 @@ private slots:
         partie.Commencer(Novice); // 3205
         partie.ChoisirCouleur(3);
         partie.Poser(0);
-        partie.Vider(1, true);
+        partie.LaisserVide(1);
         partie.Soumettre();
         QVERIFY(partie.EnVerification());
         QCOMPARE(partie.TrouSuivant(), -1);
@@ -308,7 +308,7 @@ private slots:
                 int comptesCode[7] = {}, comptesEssai[7] = {}, noires = 0;
                 for (int n = essai, i = 0; i < 4; ++i, n /= 7) {
                     if (n % 7 == Trou) {
-                        partie.Vider(i);
+                        partie.Retirer(i);
                     } else {
                         partie.ChoisirCouleur(n % 7);
                         partie.Poser(i);
