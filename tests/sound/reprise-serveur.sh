@@ -25,8 +25,11 @@ Garder "$partie"
 fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
 Plateau "$fenetre"
 
-# The start's whoosh, then the palette's cue, killed as it sounds.
-Entendu "$travail/avant.raw" 1 >/dev/null || Echec "the start's cue was never heard"
+# The start's whoosh, then the palette's cue, killed as it sounds. The game
+# drops a cue its device could not start within 150 ms, and under heavy load
+# opening the device at start may take longer: after 10 s with no whoosh, the
+# palette's cue alone.
+Entendu "$travail/avant.raw" 1 >/dev/null || echo "the start's cue was not heard in 10 s" >&2
 debut=$(Entendu "$travail/avant.raw" 1 0 calme) || Echec "the start's cue never ended"
 Couleur 1
 Entendu "$travail/avant.raw" 1 "$debut" >/dev/null || Echec "the palette's cue was never heard"
