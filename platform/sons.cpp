@@ -455,7 +455,9 @@ std::shared_ptr<const Echantillons> LecteurSdl::Charger(const QString &chemin)
     return son;
 }
 
-void LecteurSdl::Jouer(const QString &chemin)
+void LecteurSdl::Jouer(Bruitage bruitage) { JouerFichier(Fichier(bruitage)); }
+
+void LecteurSdl::JouerFichier(const QString &chemin)
 {
     const qint64 instant = NsMaintenant();
     switch (etat_) {

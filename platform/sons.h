@@ -13,19 +13,27 @@
 #include <thread>
 #include <vector>
 
+#include "bruitages.h"
 #include "presenceson.h"
 
 namespace chromacode {
 
 struct BibliothequeSon;
 
-// Plays sound files: asynchronously, each new cue cutting off the one still
-// playing; a file that cannot be played gives the default sound instead.
+// Plays the game's cues, each read from its file of the media folder:
+// asynchronously, each new cue cutting off the one still playing; a file that
+// cannot be played gives the default sound instead.
 class LecteurSons
 {
 public:
     virtual ~LecteurSons() = default;
-    virtual void Jouer(const QString &chemin) = 0;
+    virtual void Jouer(Bruitage bruitage) = 0;
+    // The folder the cues' files are read from, ending with a slash.
+    void Medias(const QString &dossier) { medias_ = dossier; }
+    QString Fichier(Bruitage bruitage) const { return medias_ + FichierBruitage(bruitage); }
+
+private:
+    QString medias_;
 };
 
 // How long a cue of so many bytes plays, in milliseconds.
@@ -77,7 +85,9 @@ public:
     explicit LecteurSdl(ReglagesLecteur reglages = {});
     ~LecteurSdl() override;
 
-    void Jouer(const QString &chemin) override;
+    void Jouer(Bruitage bruitage) override;
+    // Plays any sound file, as a cue: for tests and benchmarks.
+    void JouerFichier(const QString &chemin);
     // Whether the device is open now; never waits.
     bool Ouvert() const;
     // The samples of the last cue handed to the device, for tests.
