@@ -39,8 +39,24 @@ private:
 // How long a cue of so many bytes plays, in milliseconds.
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde);
 
+// Memory of whole pages of its own, outside the heap, given back to the
+// system as soon as it is freed: the cues live as long as the open device,
+// and a heap would keep what they leave behind.
+template <typename T>
+struct AllocateurPages
+{
+    using value_type = T;
+    AllocateurPages() = default;
+    template <typename U>
+    AllocateurPages(const AllocateurPages<U> &) noexcept {}
+    T *allocate(std::size_t n);
+    void deallocate(T *p, std::size_t n) noexcept;
+    template <typename U>
+    bool operator==(const AllocateurPages<U> &) const noexcept { return true; }
+};
+
 // Samples in the device's format (FormatLecteur, wav.h).
-using Echantillons = std::vector<unsigned char>;
+using Echantillons = std::vector<unsigned char, AllocateurPages<unsigned char>>;
 
 struct Peripherique;
 struct LienLecteur;

@@ -81,7 +81,7 @@ variantes::Octets Octets(const QByteArray &o) { return {o.begin(), o.end()}; }
 
 QByteArray Decode(const QByteArray &octets)
 {
-    const Echantillons son = DecoderWav(FonctionsWavLiees(),
+    const auto son = DecoderWav(FonctionsWavLiees(),
         {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatLecteur);
     return QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size()));
 }
@@ -330,7 +330,7 @@ private slots:
         const auto x = variantes::Echantillons16(Octets(bon_));
         QVERIFY(x.size() > 1000);
         const auto fichier = variantes::Wav(x, codage, frequence);
-        const Echantillons son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
+        const auto son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
         QCOMPARE(!son.empty(), joue);
         if (!joue)
             return;
