@@ -3,7 +3,10 @@
 # private server and each SDL driver: the game started, its start's cue
 # played (device open), then its clients counted on the server's side
 # (`pactl list clients` and PipeWire's `pw-dump`, by the game's process id),
-# with its address space and whether the cue was heard.
+# with the most address space it mapped and whether the cue was heard. The
+# servers: PipeWire with pipewire-pulse, PipeWire alone ("natif"), the tests'
+# PulseAudio (shared memory off) and a PulseAudio with shared memory on, as a
+# desktop's is (SERVEURS chooses among pipewire natif pulseaudio pulseaudio-shm).
 # With LATENCE=BUILD-DIR, then the delay from a press to its sound for each
 # driver and the bare SDL2 program (bench/son-nu), on PulseAudio and
 # PipeWire (through pipewire-pulse): interleaved rounds, medians.
@@ -44,7 +47,7 @@ print(sum(1 for o in objets if o.get("type") == "PipeWire:Interface:Client"
           and str((o.get("info") or {}).get("props", {}).get("application.process.id")) == pid
           and (o.get("info") or {}).get("props", {}).get("client.api") != "pipewire-pulse"))' "$partie")
     fi
-    vm=$(awk '/^VmSize/ { print $2 }' "/proc/$partie/status")
+    vm=$(awk '/^VmPeak/ { print $2 }' "/proc/$partie/status")
     local entendu=non
     [ -n "$(tr -d '\0' <"$son" | head -c 1)" ] && entendu=oui
     printf '%-28s %-12s %8s %8s %10s %s\n' "$1" "${2:-(game)}" "$pa" "$pw" "$vm" "$entendu"
@@ -52,10 +55,23 @@ print(sum(1 for o in objets if o.get("type") == "PipeWire:Interface:Client"
     rm -f "$son"
 }
 
-printf '%-28s %-12s %8s %8s %10s %s\n' server SDL_AUDIODRIVER pulse-cl pw-cl VmSize-KiB heard
-for serveur in pulseaudio pipewire natif; do
+printf '%-28s %-12s %8s %8s %10s %s\n' server SDL_AUDIODRIVER pulse-cl pw-cl VmPeak-KiB heard
+for serveur in ${SERVEURS:-pulseaudio pulseaudio-shm pipewire natif}; do
     case $serveur in
         natif) CHROMACODE_SERVEUR_SON=pipewire ServeurSonPrive "$travail/$serveur" natif || Echec "no server" ;;
+        pulseaudio-shm)
+            mkdir -p "$travail/$serveur/run/pulse"
+            chmod 700 "$travail/$serveur/run"
+            XDG_RUNTIME_DIR=$travail/$serveur/run HOME=$travail/$serveur PULSE_CLIENTCONFIG=/dev/null \
+                pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no \
+                -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
+                -L "module-native-protocol-unix auth-anonymous=1 socket=$travail/$serveur/run/pulse/native" \
+                -L module-always-sink >"$travail/$serveur.log" 2>&1 &
+            pulse=$!
+            Garder "$pulse"
+            serveurSon=pulseaudio
+            export PULSE_SERVER=unix:$travail/$serveur/run/pulse/native
+            Attendre 30 eval 'pactl info >/dev/null 2>&1' || Echec "no PulseAudio with shared memory" ;;
         *) CHROMACODE_SERVEUR_SON=$serveur ServeurSonPrive "$travail/$serveur" || Echec "no server" ;;
     esac
     for p in "${pilotes[@]}"; do
