@@ -15,6 +15,7 @@
 #include <span>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -458,6 +459,9 @@ bool LecteurSdl::Fermer()
             sdl.AudioQuit();
             return 0;
         });
+        // What the sound library freed goes back to the system: an idle game
+        // keeps none of it.
+        ::malloc_trim(0);
     });
     if (!lance)
         return false;
