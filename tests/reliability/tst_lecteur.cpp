@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -293,6 +294,30 @@ private slots:
         QVERIFY(premier != avant);
         QCOMPARE(Contenu(premier), attendu);
         QCOMPARE(Contenu(lecteur_->Dernier()), attendu);
+    }
+
+    // The cues as made are played as their files' samples, byte for byte what
+    // SDL's own loader gives; a device of another format does not take them so.
+    void echantillonsTels()
+    {
+        for (const char *nom : FichiersBruitages) {
+            QFile fichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/") + QLatin1String(nom));
+            QVERIFY(fichier.open(QIODevice::ReadOnly));
+            const QByteArray octets = fichier.readAll();
+            const std::span<const unsigned char> o{reinterpret_cast<const unsigned char *>(octets.constData()),
+                                                   std::size_t(octets.size())};
+            const auto tels = EchantillonsTels(o, FormatLecteur);
+            QVERIFY2(!tels.empty(), nom);
+            QVERIFY(EchantillonsTels(o, FormatAudio{}).empty());
+            SDL_AudioSpec lu{};
+            Uint8 *tampon = nullptr;
+            Uint32 longueur = 0;
+            QVERIFY(SDL_LoadWAV_RW(SDL_RWFromConstMem(o.data(), int(o.size())), 1, &lu, &tampon, &longueur));
+            const bool pareil = lu.format == AUDIO_S16LSB && lu.channels == 1 && lu.freq == 44100
+                && longueur == tels.size() && std::memcmp(tampon, tels.data(), longueur) == 0;
+            SDL_FreeWAV(tampon);
+            QVERIFY2(pareil, nom);
+        }
     }
 
     void decodage_data()
