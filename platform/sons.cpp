@@ -11,8 +11,12 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <span>
 #include <utility>
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "bibliothequeson.h"
@@ -80,6 +84,22 @@ bool LireEmpreinte(const QString &chemin, Empreinte &empreinte)
         return false;
     empreinte = {etat.st_dev, etat.st_ino, etat.st_size, etat.st_mtim};
     return true;
+}
+
+// A file's samples in the device's format, null when it cannot be played: the
+// cues as made are copied once, straight from the file's data.
+std::shared_ptr<const Echantillons> Decoder(const BibliothequeSon &sdl, const QByteArray &octets)
+{
+    const std::span<const unsigned char> fichier{reinterpret_cast<const unsigned char *>(octets.constData()),
+                                                 std::size_t(octets.size())};
+    std::shared_ptr<const Echantillons> son;
+    if (const auto tels = EchantillonsTels(fichier, FormatPeripherique); !tels.empty()) {
+        son = std::make_shared<const Echantillons>(tels.begin(), tels.end());
+    } else {
+        const std::vector<unsigned char> decode = DecoderWav(sdl, fichier, FormatPeripherique);
+        son = std::make_shared<const Echantillons>(decode.begin(), decode.end());
+    }
+    return son->empty() ? nullptr : son;
 }
 
 // How the game's stream is named to the sound server.
@@ -208,6 +228,25 @@ struct LienLecteur
             QMetaObject::invokeMethod(contexte, std::forward<Fonction>(fonction), Qt::QueuedConnection);
     }
 };
+
+template <typename T>
+T *AllocateurPages<T>::allocate(std::size_t n)
+{
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+        throw std::bad_alloc();
+    void *p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<T *>(p);
+}
+
+template <typename T>
+void AllocateurPages<T>::deallocate(T *p, std::size_t n) noexcept
+{
+    ::munmap(p, n * sizeof(T));
+}
+
+template struct AllocateurPages<unsigned char>;
 
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde)
 {
@@ -420,6 +459,9 @@ bool LecteurSdl::Fermer()
             sdl.AudioQuit();
             return 0;
         });
+        // What the sound library freed goes back to the system: an idle game
+        // keeps none of it.
+        ::malloc_trim(0);
     });
     if (!lance)
         return false;
@@ -445,17 +487,16 @@ std::shared_ptr<const Echantillons> LecteurSdl::Charger(const QString &chemin)
     const ContenuFichier contenu = LireFichier(chemin, qint64(TailleWavMax));
     if (!contenu.complet)
         return nullptr;
-    const QByteArray &octets = contenu.octets;
-    auto son = std::make_shared<const Echantillons>(DecoderWav(
-        *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
-        FormatPeripherique));
-    if (son->empty())
+    auto son = Decoder(*sdl_, contenu.octets);
+    if (!son)
         return nullptr;
     peripherique_->sons.insert(chemin, {empreinte, son});
     return son;
 }
 
-void LecteurSdl::Jouer(const QString &chemin)
+void LecteurSdl::Jouer(Bruitage bruitage) { JouerFichier(Fichier(bruitage)); }
+
+void LecteurSdl::JouerFichier(const QString &chemin)
 {
     const qint64 instant = NsMaintenant();
     switch (etat_) {
@@ -490,12 +531,7 @@ void LecteurSdl::JouerMaintenant(const QString &chemin, qint64 instant)
         if (!peripherique_->defaut) {
             QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
             if (defaut.open(QIODevice::ReadOnly)) {
-                const QByteArray octets = defaut.readAll();
-                auto decode = std::make_shared<const Echantillons>(DecoderWav(
-                    *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
-                    FormatPeripherique));
-                if (!decode->empty())
-                    peripherique_->defaut = decode;
+                peripherique_->defaut = Decoder(*sdl_, defaut.readAll());
             }
         }
         son = peripherique_->defaut;
