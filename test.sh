@@ -4,8 +4,8 @@
 # locale set; meanwhile builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer in ./build-asan and the fuzz targets in
 # ./build-fuzz; then runs the suite in ./build-asan under C.UTF-8 while each
-# fuzz target runs for 30 s. Every step runs even after a failure; the
-# status is 1 when any failed.
+# fuzz target runs for 30 s. The three trees treat warnings as errors. Every
+# step runs even after a failure; the status is 1 when any failed.
 # Two slow tests run in one suite only, where they find the most: the race
 # of swapped media files under the sanitizers, which see what a race
 # corrupts; Orca's speech in ./build (the accessibility tree, which it
@@ -18,35 +18,51 @@ Phase "packages"
 scripts/deps.sh test
 coeurs=$(nproc)
 # Tests that play on a display mostly wait for the game: a few more than the cores.
-essais=$(( coeurs < 6 ? 6 : coeurs ))
+essais=$(( coeurs < 6 ? 8 : coeurs + 2 ))
 
-# The other two builds take the cores the first leaves idle (at most as many
-# compilers in all as the memory of a small machine bears).
-[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON >/dev/null
-[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )) >build-asan/construction.log 2>&1 &
+# The other two trees are configured and built in the background, on the
+# cores the first leaves idle (at most as many compilers in all as the memory
+# of a small machine bears). A warning fails the suite's builds
+# (CHROMACODE_WERROR), a player's build never.
+Werror() { [ -f "$1/build.ninja" ] && grep -qx 'CHROMACODE_WERROR:BOOL=ON' "$1/CMakeCache.txt"; }
+mkdir -p build-asan build-fuzz
+{ { Werror build-asan || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON -DCHROMACODE_WERROR=ON; } &&
+  nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )); } >build-asan/construction.log 2>&1 &
 asan=$!
-# The fuzz targets build, then run for their 30 s, on what the rest leaves idle.
-(ASAN_OPTIONS=detect_leaks=0 nice -n 19 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )) \
+# The fuzz targets build after the others (nice 15), then run for their 30 s on
+# what the rest leaves idle.
+({ { Werror build-fuzz || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+         -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF -DCHROMACODE_WERROR=ON; } &&
+   ASAN_OPTIONS=detect_leaks=0 nice -n 15 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )); } \
     >build-fuzz/construction.log 2>&1 || { cat build-fuzz/construction.log; exit 3; }
  nice -n 19 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1) &
 fuzz=$!
-suite=
-trap 'kill "$asan" "$fuzz" ${suite:+"$suite"} 2>/dev/null || true' EXIT
+suite= parole=
+trap 'kill "$asan" "$fuzz" ${suite:+"$suite"} ${parole:+"$parole"} 2>/dev/null || true' EXIT
+# The first suite's tests run with no locale set.
+SansLocale() { env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES "$@"; }
 
 echecs=()
 Phase "build in ./build; ./build-asan and ./build-fuzz build beside it"
 # A tree that ./run.sh made for playing leaves the tests out: turn them on.
-if [ ! -f build/build.ninja ] || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
-    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
+if ! Werror build || grep -qx 'BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
+    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DCHROMACODE_WERROR=ON
 fi
+# Orca's speech, the longest test, needs the game alone: it starts as soon as
+# the game is built (its ctest in its own folder, which keeps its own log),
+# the test programs build meanwhile.
 # The first suite goes on while the sanitizer build ends, and the second
 # starts as soon as that build is done: on many cores they run side by side.
+if cmake --build build --target Chromacode; then
+    Phase "speech test in ./build"
+    (cd build/tests/accessibility && SansLocale ctest --output-on-failure --timeout 900 -R '^accessibility\.parole$') \
+        >build/parole.log 2>&1 &
+    parole=$!
+fi
 if cmake --build build; then
     Phase "suite in ./build"
-    (cd build && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES ctest --output-on-failure --timeout 900 -j"$essais" \
-        -E '^reliability\.course$') >build/suite.log 2>&1 &
+    (cd build && SansLocale ctest --output-on-failure --timeout 900 -j"$essais" \
+        -E '^(reliability\.course|accessibility\.parole)$') >build/suite.log 2>&1 &
     suite=$!
 else
     echecs+=("the build in ./build")
@@ -62,6 +78,11 @@ if [ -n "$suite" ]; then
     Phase "waiting for the suite in ./build"
     wait "$suite" || echecs+=("the suite in ./build")
     cat build/suite.log
+fi
+if [ -n "$parole" ]; then
+    Phase "waiting for the speech test in ./build"
+    wait "$parole" || echecs+=("the speech test in ./build")
+    cat build/parole.log
 fi
 Phase "waiting for the fuzz targets"
 issue=0

@@ -136,7 +136,7 @@ void Composer(TForm1 &f, const std::array<int, NombreTrous> &essai)
 {
     for (int c = 0; c < NombreTrous; ++c) {
         Presser(f.ImagePions, Qt::LeftButton, QPoint(15, 15 + 28 * essai[c]));
-        Presser(f.ImagePlateauBas, Qt::LeftButton, CentreTrou(c, f.Jeu.Rangee));
+        Presser(f.ImagePlateauBas, Qt::LeftButton, CentreTrou(c, f.PartieJouee().RangeeCourante()));
     }
     Calmer(10);
 }
@@ -145,7 +145,7 @@ std::array<int, NombreTrous> Code(const TForm1 &f)
 {
     std::array<int, NombreTrous> code{};
     for (int k = 0; k < NombreTrous; ++k)
-        code[k] = f.Jeu.Combinaison[k] - '0';
+        code[k] = f.PartieJouee().Combinaison()[k] - '0';
     return code;
 }
 
@@ -277,7 +277,7 @@ int main(int argc, char *argv[])
             processeur += v.processeur;
             RelevePauses(ecarts);
         }
-        if (!f.Jeu.PartieFinie)
+        if (!f.PartieJouee().PartieFinie())
             std::fprintf(stderr, "mesures-plateau: the game did not end after ten tries\n");
         parts.push_back(100 * processeur / mur);
         murs.push_back(mur);

@@ -37,21 +37,22 @@ const char *const ProprieteTable = "chromacode-table";
 
 bool Repondue(const PlateauJeu &p, int r)
 {
-    return r < p.PartieJouee().Rangee || r == p.RangeeRepondue();
+    return p.PartieJouee().Repondue(r);
 }
 
 // Left empty on purpose in the row being composed; once it is answered, a
 // hole reads as any other hole.
 bool Saute(const PlateauJeu &p, int c, int r)
 {
-    return r == p.PartieJouee().Rangee && !Repondue(p, r) && !p.PartieJouee().PartieFinie && p.LaisseVide(c);
+    const Partie &jeu = p.PartieJouee();
+    return r == jeu.RangeeCourante() && !Repondue(p, r) && !jeu.PartieFinie() && jeu.LaisseVide(c);
 }
 
 // What hole (c, r) holds; in a row's name an empty hole reads "trou vide".
 QString NomTrou(const PlateauJeu &p, int c, int r, bool dansRangee = true)
 {
     const Partie &jeu = p.PartieJouee();
-    const int valeur = r <= jeu.Rangee ? jeu.Essais[r][c] : Trou;
+    const int valeur = r <= jeu.RangeeCourante() ? jeu.Pion(c, r) : Trou;
     if (valeur >= 0 && valeur < NombreCouleurs)
         return NomCouleur(valeur);
     const QString vide = Saute(p, c, r) ? QStringLiteral("laissé vide") : QStringLiteral("vide");
@@ -68,11 +69,9 @@ QString NomFiches(const PlateauJeu &p, int r)
 {
     if (!Repondue(p, r))
         return QStringLiteral("pas encore de fiches");
-    Partie copie = p.PartieJouee();
-    copie.Rangee = r;
-    copie.EvaluerEssai();
-    const int noires = Noires(copie.Reponse);
-    const int blanches = Blanches(copie.Reponse);
+    const std::string &reponse = p.PartieJouee().ReponseDonnee(r);
+    const int noires = Noires(reponse);
+    const int blanches = Blanches(reponse);
     QStringList parties;
     if (noires)
         parties << Pluriel(noires, QStringLiteral("fiche noire"), QStringLiteral("fiches noires"));
@@ -83,7 +82,7 @@ QString NomFiches(const PlateauJeu &p, int r)
 
 bool RangeeEnCours(const PlateauJeu &p, int r)
 {
-    return r == p.PartieJouee().Rangee && !p.PartieJouee().PartieFinie;
+    return r == p.PartieJouee().RangeeCourante() && !p.PartieJouee().PartieFinie();
 }
 
 // "Essai 3, rouge, bleu, trou vide, vert, 2 fiches noires": commas only, so
@@ -91,7 +90,7 @@ bool RangeeEnCours(const PlateauJeu &p, int r)
 QString NomRangee(const PlateauJeu &p, int r)
 {
     QString essai = QStringLiteral("Essai %1").arg(r + 1);
-    if (r > p.PartieJouee().Rangee)
+    if (r > p.PartieJouee().RangeeCourante())
         return essai + QStringLiteral(", à jouer");
     const bool repondue = Repondue(p, r);
     if (!repondue && p.VerificationEnCours())
@@ -109,17 +108,17 @@ QString NomRangee(const PlateauJeu &p, int r)
 // "Partie en cours, essai 2 sur 10".
 QString EssaiEnCours(const PlateauJeu &p)
 {
-    return QStringLiteral("Partie en cours, essai %1 sur %2").arg(p.PartieJouee().Rangee + 1).arg(NombreRangees);
+    return QStringLiteral("Partie en cours, essai %1 sur %2").arg(p.PartieJouee().RangeeCourante() + 1).arg(NombreRangees);
 }
 
 QString EtatPartie(const PlateauJeu &p)
 {
     const Partie &jeu = p.PartieJouee();
-    if (!jeu.PartieFinie || p.VerificationEnCours())
+    if (!jeu.PartieFinie() || p.VerificationEnCours())
         return EssaiEnCours(p);
-    if (Gagnante(jeu.Reponse))
-        return jeu.Rangee == 0 ? QStringLiteral("Partie gagnée en 1 essai")
-                               : QStringLiteral("Partie gagnée en %1 essais").arg(jeu.Rangee + 1);
+    if (Gagnante(jeu.Reponse()))
+        return jeu.RangeeCourante() == 0 ? QStringLiteral("Partie gagnée en 1 essai")
+                                         : QStringLiteral("Partie gagnée en %1 essais").arg(jeu.RangeeCourante() + 1);
     return QStringLiteral("Partie perdue");
 }
 
@@ -127,7 +126,7 @@ QString CouleursCode(const PlateauJeu &p)
 {
     QStringList couleurs;
     for (int k = 1; k <= NombreTrous; ++k)
-        couleurs << NomCouleur(SymboleCode(p.PartieJouee().Combinaison, k));
+        couleurs << NomCouleur(SymboleCode(p.PartieJouee().Combinaison(), k));
     return couleurs.join(QStringLiteral(", "));
 }
 
@@ -139,10 +138,10 @@ QString NomCode(const PlateauJeu &p)
 // The end of a game as it is said: "Gagné en 4 essais", or "Perdu", then the code.
 QString Fin(const PlateauJeu &p)
 {
-    const int essais = p.PartieJouee().Rangee + 1;
-    const QString issue = !Gagnante(p.PartieJouee().Reponse) ? QStringLiteral("Perdu")
-        : essais == 1                                         ? QStringLiteral("Gagné en 1 essai")
-                                                              : QStringLiteral("Gagné en %1 essais").arg(essais);
+    const int essais = p.PartieJouee().RangeeCourante() + 1;
+    const QString issue = !Gagnante(p.PartieJouee().Reponse()) ? QStringLiteral("Perdu")
+        : essais == 1                                           ? QStringLiteral("Gagné en 1 essai")
+                                                                : QStringLiteral("Gagné en %1 essais").arg(essais);
     return issue + QStringLiteral(", ") + CouleursCode(p);
 }
 
@@ -157,7 +156,7 @@ QString NomNiveau(const PlateauJeu &p)
 // or the end with the code.
 QString Situation(const PlateauJeu &p)
 {
-    if (p.PartieJouee().PartieFinie && !p.VerificationEnCours())
+    if (p.PartieJouee().PartieFinie() && !p.VerificationEnCours())
         return Fin(p);
     return EssaiEnCours(p) + QStringLiteral(", niveau ") + NomNiveau(p);
 }
@@ -167,7 +166,7 @@ bool RangeeComplete(const PlateauJeu &p)
 {
     const Partie &jeu = p.PartieJouee();
     for (int c = 0; c < NombreTrous; ++c)
-        if (jeu.Essais[jeu.Rangee][c] == Trou && !p.LaisseVide(c))
+        if (jeu.Pion(c, jeu.RangeeCourante()) == Trou && !jeu.LaisseVide(c))
             return false;
     return true;
 }
@@ -177,13 +176,13 @@ bool RangeeComplete(const PlateauJeu &p)
 QString Reponse(const PlateauJeu &p, int r)
 {
     QString texte = NomFiches(p, r);
-    const auto &rangee = p.PartieJouee().Essais[r];
+    const Trous &rangee = p.PartieJouee().Essai(r);
     const int trous = int(std::count(std::begin(rangee), std::end(rangee), Trou));
     if (trous > 0 && p.NiveauChoisi() < 2)
         texte += QStringLiteral(", rangée jouée avec ") + Pluriel(trous, QStringLiteral("trou vide"),
                                                                  QStringLiteral("trous vides"));
     // The last row comes next unless this answer won.
-    if (r == NombreRangees - 2 && !Gagnante(p.PartieJouee().Reponse))
+    if (r == NombreRangees - 2 && !Gagnante(p.PartieJouee().Reponse()))
         texte += QStringLiteral(", dernier essai");
     return texte;
 }
@@ -308,7 +307,8 @@ Element *CreerTrou(Element *rangee, const PlateauJeu &p, int c, int r, const Enr
         rangee, QAccessible::Graphic,
         Textes([&p, c, r] { return QStringLiteral("Trou %1, ").arg(c + 1) + NomTrou(p, c, r, false); },
                [&p, c, r] {
-                   const bool suivant = r == p.PartieJouee().Rangee && p.TrouSuivant() == c;
+                   const Partie &jeu = p.PartieJouee();
+                   const bool suivant = r == jeu.RangeeCourante() && jeu.TrouSuivant() == c;
                    return suivant ? QStringLiteral("le prochain chiffre le remplit") : QString();
                }),
         Aucun, [c, r] { return VersQt(g::RectangleCase(c, r)); }));
@@ -346,7 +346,7 @@ Element *CreerCouleur(QAccessibleInterface *image, const PlateauJeu &p, int i, c
         [&p, i] {
             QAccessible::State etat;
             etat.selectable = true;
-            etat.selected = p.PartieJouee().CouleurChoisie == i;
+            etat.selected = p.PartieJouee().CouleurChoisie() == i;
             return etat;
         },
         [i] { return VersQt(g::CasePalette(i)); }));
@@ -370,7 +370,7 @@ QString DescriptionImage(GenreImage genre, const PlateauJeu &p)
     switch (genre) {
     case GenreImage::PlateauBas:
     case GenreImage::PlateauHaut: return EtatPartie(p);
-    case GenreImage::Palette: return QStringLiteral("couleur choisie, ") + NomCouleur(p.PartieJouee().CouleurChoisie);
+    case GenreImage::Palette: return QStringLiteral("couleur choisie, ") + NomCouleur(p.PartieJouee().CouleurChoisie());
     default: return QString();
     }
 }
@@ -536,19 +536,19 @@ void AnnoncesPlateau::Relier()
 void AnnoncesPlateau::PionPose(int c)
 {
     const Partie &jeu = plateau_.PartieJouee();
-    RangeeChange(jeu.Rangee, c);
-    DireRangee(NomCouleur(jeu.Essais[jeu.Rangee][c]) + QStringLiteral(", trou %1").arg(c + 1));
+    RangeeChange(jeu.RangeeCourante(), c);
+    DireRangee(NomCouleur(jeu.Pion(c, jeu.RangeeCourante())) + QStringLiteral(", trou %1").arg(c + 1));
 }
 
 void AnnoncesPlateau::PionRetire(int c)
 {
-    RangeeChange(plateau_.PartieJouee().Rangee, c);
+    RangeeChange(plateau_.PartieJouee().RangeeCourante(), c);
     DireRangee(c < 0 ? QStringLiteral("rangée vidée") : QStringLiteral("trou %1 vidé").arg(c + 1));
 }
 
 void AnnoncesPlateau::TrouLaisseVide(int c)
 {
-    RangeeChange(plateau_.PartieJouee().Rangee, c);
+    RangeeChange(plateau_.PartieJouee().RangeeCourante(), c);
     DireRangee(QStringLiteral("trou %1 laissé vide").arg(c + 1));
 }
 
@@ -556,7 +556,7 @@ void AnnoncesPlateau::TrouLaisseVide(int c)
 // typist whose pegs' confirmations were cut short hears what Enter submits.
 void AnnoncesPlateau::DireRangee(const QString &changement)
 {
-    const int r = plateau_.PartieJouee().Rangee;
+    const int r = plateau_.PartieJouee().RangeeCourante();
     const bool complete = RangeeComplete(plateau_);
     const bool nouvelle = complete && !(rangeeComplete_ == r);
     rangeeComplete_ = complete ? r : -1;
@@ -589,7 +589,7 @@ void AnnoncesPlateau::ReponseAffichee(int r)
     // An answer that ends the game is said as its last key peg drops; any
     // other once the next row takes keys, so that no key typed as soon as it
     // is heard is refused.
-    const bool derniere = Gagnante(plateau_.PartieJouee().Reponse) || r >= NombreRangees - 1;
+    const bool derniere = Gagnante(plateau_.PartieJouee().Reponse()) || r >= NombreRangees - 1;
     if (derniere)
         Dire(Reponse(plateau_, r));
     else
@@ -599,12 +599,13 @@ void AnnoncesPlateau::ReponseAffichee(int r)
 void AnnoncesPlateau::VerificationTerminee()
 {
     const Partie &jeu = plateau_.PartieJouee();
-    if (jeu.Rangee > 0 && !jeu.PartieFinie)
-        NomChange(Rangee(jeu.Rangee - 1));
-    NomChange(Rangee(jeu.Rangee));
+    const int courante = jeu.RangeeCourante();
+    if (courante > 0 && !jeu.PartieFinie())
+        NomChange(Rangee(courante - 1));
+    NomChange(Rangee(courante));
     SituationChangee();
     const QString reponse = std::exchange(reponseAttendue_, QString());
-    if (!jeu.PartieFinie) {
+    if (!jeu.PartieFinie()) {
         if (!reponse.isEmpty())
             Dire(reponse);
         return;
@@ -646,7 +647,7 @@ void AnnoncesPlateau::LireTout()
 {
     // Where the game stands, then every row played, the first first.
     QStringList parties{Situation(plateau_)};
-    for (int r = 0; r <= plateau_.PartieJouee().Rangee; ++r)
+    for (int r = 0; r <= plateau_.PartieJouee().RangeeCourante(); ++r)
         parties << NomRangee(plateau_, r);
     Dire(parties.join(QStringLiteral(". ")));
 }
@@ -664,7 +665,7 @@ void AnnoncesPlateau::SituationChangee()
 void AnnoncesPlateau::Relire(int sens)
 {
     // From the current row, down to the first try; above the last row played, the game itself.
-    const int courante = plateau_.PartieJouee().Rangee;
+    const int courante = plateau_.PartieJouee().RangeeCourante();
     relue_ = std::clamp((relue_ < 0 ? courante : relue_) + sens, 0, courante + 1);
     if (relue_ <= courante)
         return Dire(NomRangee(plateau_, relue_));

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace chromacode {
 
 namespace g = geometrie;
@@ -57,12 +55,15 @@ Clavier::Clavier(PlateauJeu &plateau, const ControlesClavier &controles)
             element->installEventFilter(this);
 
     ChangementsPlateau *changements = &plateau_.Changements();
-    connect(changements, &ChangementsPlateau::PionPose, this, &Clavier::Rempli);
-    connect(changements, &ChangementsPlateau::TrouLaisseVide, this, &Clavier::Rempli);
-    connect(changements, &ChangementsPlateau::PionRetire, this, &Clavier::Vide);
+    // The marker follows the next hole as the row fills and empties, and
+    // goes away for a check.
+    for (auto changement : {&ChangementsPlateau::PionPose, &ChangementsPlateau::TrouLaisseVide,
+                            &ChangementsPlateau::PionRetire})
+        connect(changements, changement, this, &Clavier::Placer);
+    connect(changements, &ChangementsPlateau::VerificationCommencee, this, &Clavier::Placer);
     connect(changements, &ChangementsPlateau::PartieCommencee, this, &Clavier::PartieCommencee);
     connect(changements, &ChangementsPlateau::VerificationTerminee, this, [this] {
-        Valider();
+        plateau_.FocusSurValider();
         Placer();
     });
     // A press of the mouse on the board puts the marker away.
@@ -73,65 +74,23 @@ Clavier::Clavier(PlateauJeu &plateau, const ControlesClavier &controles)
         });
 }
 
-// Hole c took a peg, or was left empty on purpose: Backspace takes it back first.
-void Clavier::Rempli(int c)
-{
-    NouvelleRangee();
-    Oublier(c);
-    ordre_.push_back(c);
-    Placer();
-}
-
-void Clavier::Vide(int c)
-{
-    NouvelleRangee();
-    if (c < 0)
-        ordre_.clear();
-    else
-        Oublier(c);
-    Placer();
-}
-
 // Enter submits the row after every new game, from the menu, its shortcut or
 // the level selector, and after every check.
 void Clavier::PartieCommencee()
 {
-    rangee_ = -1;
-    NouvelleRangee();
     // A level stepped to with an arrow keeps the focus, so that the next
     // arrow steps on. A level clicked takes the focus as the mouse presses
     // it: "Valider" takes it back once that is done.
     if (!flecheNiveau_) {
-        if (!controles_.niveau->isAncestorOf(controles_.fenetre->focusWidget()))
-            Valider();
-        QTimer::singleShot(0, this, [this] { Valider(); });
+        if (!plateau_.FocusSurNiveau())
+            plateau_.FocusSurValider();
+        QTimer::singleShot(0, this, [this] { plateau_.FocusSurValider(); });
     }
     Placer();
 }
 
-bool Clavier::GarderFocus()
-{
-    // A button disabled for a check keeps the focus: nothing moves, so the
-    // screen reader stays quiet, no arrow reaches the level selector, and
-    // Enter submits the next row once the button is enabled again. Once the
-    // game is over, Tab moves on as usual.
-    QWidget *focus = controles_.fenetre->focusWidget();
-    const bool verification = !plateau_.PartieJouee().PartieFinie || plateau_.VerificationEnCours();
-    return verification && (focus == controles_.valider || focus == controles_.effacer) && !focus->isEnabled();
-}
-
-void Clavier::Valider()
-{
-    if (controles_.valider->isEnabled() && controles_.fenetre->focusWidget() != controles_.valider)
-        controles_.valider->setFocus(Qt::OtherFocusReason);
-}
-
 bool Clavier::eventFilter(QObject *objet, QEvent *evenement)
 {
-    if (evenement->type() == QEvent::EnabledChange && objet == controles_.valider) {
-        Placer();
-        return false;
-    }
     if (evenement->type() != QEvent::KeyPress)
         return false;
     auto *touche = static_cast<QKeyEvent *>(evenement);
@@ -184,7 +143,7 @@ bool Clavier::ToucheNiveau(QObject *element, QKeyEvent *touche)
     switch (touche->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Valider();
+        plateau_.FocusSurValider();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -223,13 +182,12 @@ bool Clavier::Touche(int cle, Qt::KeyboardModifiers modificateurs)
 
 bool Clavier::Jouable() const
 {
-    return !plateau_.PartieJouee().PartieFinie && !plateau_.VerificationEnCours();
+    return !plateau_.PartieJouee().PartieFinie() && !plateau_.VerificationEnCours();
 }
 
 void Clavier::Chiffre(int couleur)
 {
-    NouvelleRangee();
-    const int c = plateau_.TrouSuivant();
+    const int c = plateau_.PartieJouee().TrouSuivant();
     if (c < 0)
         return plateau_.Refuser(Raison());
     actif_ = true;
@@ -239,8 +197,7 @@ void Clavier::Chiffre(int couleur)
 
 void Clavier::Sauter()
 {
-    NouvelleRangee();
-    const int c = plateau_.TrouSuivant();
+    const int c = plateau_.PartieJouee().TrouSuivant();
     if (c < 0)
         return plateau_.Refuser(Raison());
     actif_ = true;
@@ -250,43 +207,29 @@ void Clavier::Sauter()
 
 void Clavier::Reprendre()
 {
-    NouvelleRangee();
-    if (!Jouable() || ordre_.empty())
+    const int dernier = plateau_.PartieJouee().DernierTrou();
+    if (!Jouable() || dernier < 0)
         return plateau_.Refuser(Jouable() ? Refus::RangeeVide : Raison());
     actif_ = true;
-    plateau_.RetirerPion(ordre_.back());
+    plateau_.RetirerPion(dernier);
 }
 
 Refus Clavier::Raison() const
 {
-    return plateau_.PartieJouee().PartieFinie ? Refus::PartieFinie
+    return plateau_.PartieJouee().PartieFinie() ? Refus::PartieFinie
         : plateau_.VerificationEnCours()      ? Refus::VerificationEnCours
                                               : Refus::RangeePleine;
 }
 
-void Clavier::Oublier(int colonne)
-{
-    ordre_.erase(std::remove(ordre_.begin(), ordre_.end(), colonne), ordre_.end());
-}
-
-void Clavier::NouvelleRangee()
-{
-    const int rangee = plateau_.PartieJouee().Rangee;
-    if (rangee_ == rangee)
-        return;
-    rangee_ = rangee;
-    ordre_.clear();
-}
-
 void Clavier::Placer()
 {
-    NouvelleRangee();
-    const int c = actif_ && controles_.valider->isEnabled() ? plateau_.TrouSuivant() : -1;
+    // The round takes no peg during a check nor after the game's end.
+    const int c = actif_ ? plateau_.PartieJouee().TrouSuivant() : -1;
     if (c < 0) {
         repere_->hide();
         return;
     }
-    const g::Rect cellule = g::RectangleCase(c, plateau_.PartieJouee().Rangee);
+    const g::Rect cellule = g::RectangleCase(c, plateau_.PartieJouee().RangeeCourante());
     repere_->move(controles_.plateauBas->pos() + QPoint(cellule.x, cellule.y));
     repere_->raise();
     repere_->show();

@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QWidget>
 
-#include <vector>
-
 class QKeyEvent;
 class QPushButton;
 
@@ -53,8 +51,6 @@ public:
     Clavier(PlateauJeu &plateau, const ControlesClavier &controles);
 
     RepereClavier *Repere() const { return repere_; }
-    // True when a disabled button holds the focus, which stays there.
-    bool GarderFocus();
 
 signals:
     // Up (+1) or Down (-1): read the next row aloud.
@@ -66,8 +62,6 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
-    void Rempli(int colonne);
-    void Vide(int colonne);     // -1: the whole row
     void PartieCommencee();
     bool Touche(int touche, Qt::KeyboardModifiers modificateurs);
     bool ToucheBouton(QPushButton *bouton, const QKeyEvent &touche);
@@ -76,10 +70,7 @@ private:
     void Sauter();
     void Reprendre();
     Refus Raison() const;       // why a key that plays is refused now
-    void Valider();             // the focus to "Valider" when it can be pressed
     bool Jouable() const;
-    void Oublier(int colonne);
-    void NouvelleRangee();
     void Placer();
 
     PlateauJeu &plateau_;
@@ -87,8 +78,6 @@ private:
     RepereClavier *repere_;
     bool actif_ = false;                 // the keyboard has been used for play
     bool flecheNiveau_ = false;          // an arrow in the level selector is being handled
-    int rangee_ = -1;                    // the row that ordre_ describes
-    std::vector<int> ordre_;             // holes of the row in the order they were filled or left empty
 };
 
 } // namespace chromacode

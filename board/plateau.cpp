@@ -65,9 +65,8 @@ TImage *Image(QWidget *parent, const g::Rect &place, GenreImage genre)
 } // namespace
 
 TForm1::TForm1(Environnement environnement)
-    : environnement_(std::move(environnement))
+    : environnement_(std::move(environnement)), jeu_(environnement_.horloge)
 {
-    Jeu.horloge = environnement_.horloge;
     sons_ = environnement_.sons;
     if (!sons_) {
         sonsPropres_ = std::make_unique<LecteurSdl>();
@@ -358,7 +357,7 @@ void TForm1::JouerSon(Bruitage bruitage)
 
 void TForm1::AfficherCompteur()
 {
-    Compteur->setText((QStringLiteral("00") + QString::number(Jeu.Rangee + 1)).right(2));
+    Compteur->setText((QStringLiteral("00") + QString::number(jeu_.RangeeCourante() + 1)).right(2));
 }
 
 TBitmap TForm1::ChargerPlateauHaut() const
@@ -376,7 +375,7 @@ void TForm1::DessinerCombinaison()
 void TForm1::DessinerCombinaison(TBitmap haut)
 {
     for (int k = 1; k <= NombreTrous; ++k) {
-        const int d = SymboleCode(Jeu.Combinaison, k);
+        const int d = SymboleCode(jeu_.Combinaison(), k);
         if (d < Trou) {
             const g::Point p = g::PositionCode(k);
             haut.Draw(p.x, p.y, Pions[d]);
@@ -396,28 +395,23 @@ void TForm1::NouvellePartieClick()
     try {
         haut = ChargerPlateauHaut();
     } catch (const EErreur &) {
-        if (Jeu.Combinaison.empty())
-            Jeu.TirerCombinaison(NiveauChoisi());
+        if (jeu_.Combinaison().empty())
+            jeu_.TirerCombinaison(NiveauChoisi());
         throw;
     }
     // A check waiting in a pause ends at once: nothing of it reaches the new
     // game, and its end is told once the new game is on the board.
     const Sequence interrompue = std::move(verification_);
 
-    Jeu.TirerCombinaison(NiveauChoisi());
+    jeu_.Commencer(NiveauChoisi());
     DessinerCombinaison(std::move(haut));
-    Jeu.ViderRangee(0);
     AfficherCompteur();
     capotPose_ = !EstFichierRegulier(RepertoireProgramme + QStringLiteral("Test.txt"));
     if (capotPose_)
         PlateauHautTravail.Draw(g::PositionCapot.x, g::PositionCapot.y, ImageCapot->Picture());
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
     ImagePlateauBas->Draw(0, 0, PlateauBasVierge);
-    BoutonOK->setEnabled(true);
-    BoutonEffacer->setEnabled(true);
-    Jeu.PartieFinie = false;
-    rangeeLaissee_ = -1;
-    rangeeRepondue_ = -1;
+    Boutons(true);
     emit changements_.PartieCommencee();
 }
 
@@ -429,7 +423,7 @@ void TForm1::NiveauClick()
 bool TForm1::SurTrouCourant(int x, int y) const
 {
     const g::Case trou = g::TestTrou(x, y);
-    return trou.dansColonne && trou.rangee == Jeu.Rangee && !Jeu.PartieFinie && !VerificationEnCours();
+    return trou.dansColonne && trou.rangee == jeu_.RangeeCourante() && !jeu_.PartieFinie() && !VerificationEnCours();
 }
 
 void TForm1::ImagePionsMouseDown(QObject *, TMouseButton, int, int Y)
@@ -471,54 +465,51 @@ void TForm1::BoutonOKClick()
 
 void TForm1::ChoisirCouleur(int i)
 {
-    if (i == Jeu.CouleurChoisie)
+    if (i == jeu_.CouleurChoisie())
         return;
     JouerSon(Bruitage::Pong);
-    Jeu.CouleurChoisie = i;
-    const g::Point p = g::PositionCarreRouge(Jeu.CouleurChoisie);
+    jeu_.ChoisirCouleur(i);
+    const g::Point p = g::PositionCarreRouge(i);
     CarreRouge->move(p.x, p.y);
     emit changements_.CouleurChangee();
 }
 
 void TForm1::PoserPion(int c)
 {
-    const g::Point p = g::PositionPion(c, Jeu.Rangee);
-    ImagePlateauBas->Draw(p.x, p.y, Pions[Jeu.CouleurChoisie]);
+    const g::Point p = g::PositionPion(c, jeu_.RangeeCourante());
+    ImagePlateauBas->Draw(p.x, p.y, Pions[jeu_.CouleurChoisie()]);
     JouerSon(Bruitage::Tounc1);
-    Jeu.Essais[Jeu.Rangee][c] = Jeu.CouleurChoisie;
-    MarquerLaisse(c, false);
+    jeu_.Poser(c);
     emit changements_.PionPose(c);
 }
 
 void TForm1::RetirerPion(int c)
 {
     ViderTrou(c);
-    MarquerLaisse(c, false);
+    jeu_.Retirer(c);
     emit changements_.PionRetire(c);
 }
 
 void TForm1::LaisserVide(int c)
 {
     ViderTrou(c);
-    MarquerLaisse(c, true);
+    jeu_.LaisserVide(c);
     emit changements_.TrouLaisseVide(c);
 }
 
 void TForm1::ViderTrou(int c)
 {
     JouerSon(Bruitage::Chouish);
-    const QRect cellule = VersQt(g::RectangleCase(c, Jeu.Rangee));
+    const QRect cellule = VersQt(g::RectangleCase(c, jeu_.RangeeCourante()));
     ImagePlateauBas->CopyRect(cellule, PlateauBasVierge, cellule);
-    Jeu.Essais[Jeu.Rangee][c] = Trou;
 }
 
 void TForm1::EffacerRangee()
 {
     JouerSon(Bruitage::Chouish);
-    const QRect rangee = VersQt(g::RectangleRangee(Jeu.Rangee));
+    const QRect rangee = VersQt(g::RectangleRangee(jeu_.RangeeCourante()));
     ImagePlateauBas->CopyRect(rangee, PlateauBasVierge, rangee);
-    Jeu.ViderRangee(Jeu.Rangee);
-    laissesVides_.fill(false);
+    jeu_.EffacerRangee();
     emit changements_.PionRetire(-1);
 }
 
@@ -535,33 +526,26 @@ void TForm1::SoumettreRangee()
     verification_.Conclure();
 }
 
-void TForm1::MarquerLaisse(int c, bool laisse)
+void TForm1::Boutons(bool actifs)
 {
-    if (rangeeLaissee_ != Jeu.Rangee) {
-        laissesVides_.fill(false);
-        rangeeLaissee_ = Jeu.Rangee;
-    }
-    laissesVides_[std::size_t(c)] = laisse;
-}
-
-bool TForm1::LaisseVide(int c) const
-{
-    return rangeeLaissee_ == Jeu.Rangee && laissesVides_[std::size_t(c)];
-}
-
-int TForm1::TrouSuivant() const
-{
-    if (Jeu.PartieFinie || VerificationEnCours())
-        return -1;
-    for (int c = 0; c < NombreTrous; ++c)
-        if (Jeu.Essais[Jeu.Rangee][c] == Trou && !LaisseVide(c))
-            return c;
-    return -1;
+    BoutonOK->setEnabled(actifs);
+    BoutonEffacer->setEnabled(actifs);
 }
 
 int TForm1::NiveauChoisi() const
 {
     return Niveau->ItemIndex();
+}
+
+bool TForm1::FocusSurNiveau() const
+{
+    return Niveau->isAncestorOf(focusWidget());
+}
+
+void TForm1::FocusSurValider()
+{
+    if (BoutonOK->isEnabled() && focusWidget() != BoutonOK)
+        BoutonOK->setFocus(Qt::OtherFocusReason);
 }
 
 // The check is over, answered or ended by a new game.
@@ -574,37 +558,38 @@ void TForm1::FinVerification()
 }
 
 // The check of a try, step by step: each step after a pause runs from the tick
-// that ends it, so every other handler runs between the steps as usual.
+// that ends it, so every other handler runs between the steps as usual. The
+// round scores the row and draws the pauses; the check shows and sounds it.
 Sequence TForm1::Verifier()
 {
-    BoutonOK->setEnabled(false);
-    BoutonEffacer->setEnabled(false);
+    Boutons(false);
     JouerSon(Bruitage::Cloche);
-    Jeu.EvaluerEssai();
-    Jeu.MelangerReponse();
+    jeu_.Soumettre();
+    emit changements_.VerificationCommencee();
     co_await Pause(1200);
     // The answer is told as its last key peg drops, or at once when it has none.
-    const int derniere = DerniereFiche(Jeu.Reponse);
+    const std::string reponse = jeu_.Reponse();
+    const int rangee = jeu_.RangeeCourante();
+    const int derniere = DerniereFiche(reponse);
     if (derniere == 0)
         ReponseAffichee();
     for (int k = 1; k <= NombreTrous; ++k) {
-        const Fiche fiche = FicheReponse(Jeu.Reponse, k);
+        const Fiche fiche = FicheReponse(reponse, k);
         if (fiche == Fiche::Aucune)
             continue;
         const bool noire = fiche == Fiche::Noire;
         JouerSon(noire ? Bruitage::Tounc2 : Bruitage::Tounc1);
-        const g::Point p = g::PositionFiche(k, Jeu.Rangee);
+        const g::Point p = g::PositionFiche(k, rangee);
         ImagePlateauBas->Draw(p.x, p.y, noire ? FicheNoire : FicheBlanche);
         if (k == derniere)
             ReponseAffichee();
-        co_await Pause(100 * int(Jeu.generateur.Random(3) + 1));
+        co_await Pause(jeu_.PauseFiche());
     }
 
-    const Issue issue = Jeu.Conclure();
+    const Issue issue = jeu_.Conclure();
     if (issue == Issue::RangeeSuivante) {
         AfficherCompteur();
-        BoutonOK->setEnabled(true);
-        BoutonEffacer->setEnabled(true);
+        Boutons(true);
         co_return;
     }
     // Won or lost: two sounds, then the code revealed; the buttons stay disabled.
@@ -616,14 +601,13 @@ Sequence TForm1::Verifier()
     DessinerCombinaison();
     capotPose_ = false;
     ImagePlateauHaut->Draw(0, 0, PlateauHautTravail);
-    BoutonOK->setEnabled(false);
-    BoutonEffacer->setEnabled(false);
+    Boutons(false);
 }
 
 void TForm1::ReponseAffichee()
 {
-    rangeeRepondue_ = Jeu.Rangee;
-    emit changements_.ReponseAffichee(Jeu.Rangee);
+    jeu_.DonnerReponse();
+    emit changements_.ReponseAffichee(jeu_.RangeeCourante());
 }
 
 Attente TForm1::Pause(int d)
@@ -641,7 +625,14 @@ void TForm1::TimerTimer()
 bool TForm1::focusNextPrevChild(bool next)
 {
     // "Valider" disabled under the focus for a check: the focus stays on it.
-    return (ClavierJeu && ClavierJeu->GarderFocus()) || QMainWindow::focusNextPrevChild(next);
+    // A button disabled for a check keeps the focus: nothing moves, so the
+    // screen reader stays quiet, no arrow reaches the level selector, and
+    // Enter submits the next row once the button is enabled again. Once the
+    // game is over, Tab moves on as usual.
+    QWidget *focus = focusWidget();
+    const bool verification = !jeu_.PartieFinie() || VerificationEnCours();
+    const bool garder = verification && focus && (focus == BoutonOK || focus == BoutonEffacer) && !focus->isEnabled();
+    return garder || QMainWindow::focusNextPrevChild(next);
 }
 
 void TForm1::QuitterClick()

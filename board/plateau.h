@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -50,8 +49,7 @@ public:
     explicit TForm1(Environnement environnement = {});
     ~TForm1() override;
 
-    // Controls, in the order of the layout.
-    QMenuBar *MainMenu1 = nullptr;
+    // The controls that the program entry and the tests reach, in the order of the layout.
     QMenu *Jeux1 = nullptr;
     QAction *NouvellePartie = nullptr;
     QAction *Quitter = nullptr;
@@ -59,7 +57,6 @@ public:
     QAction *Commentjouer1 = nullptr;
     QAction *AproposdeChromacode1 = nullptr;
     TImage *ImagePlateauBas = nullptr;
-    TImage *ImageBoutons = nullptr;
     TImage *ImagePions = nullptr;
     TImage *CarreRouge = nullptr;
     QPushButton *BoutonOK = nullptr;
@@ -69,7 +66,6 @@ public:
     TLabel *Compteur = nullptr;
     TLabel *Label4 = nullptr;
     TImage *ImageCapot = nullptr;
-    Minuterie *Timer = nullptr;     // paces the check: the environment's, or one of Qt's
     // The information window the help commands fill; the program entry hands it in.
     QPointer<TForm2> Form2;
     // Makes the information window when a help command needs it before the
@@ -77,29 +73,16 @@ public:
     std::function<TForm2 *()> CreerForm2;
 
     // Handlers.
-    void FormCreate();
     void ImagePionsMouseDown(QObject *Sender, TMouseButton Button, int X, int Y);
     void ImagePlateauBasMouseDown(QObject *Sender, TMouseButton Button, int X, int Y);
     void BoutonOKClick();
     void NouvellePartieClick();
-    void ImagePlateauBasMouseMove(QObject *Sender, int X, int Y);
-    void QuitterClick();
     void AproposdeChromacode1Click();
     void Commentjouer1Click();
-    void NiveauClick();
-    void BoutonEffacerClick();
-    // Waits d ms inside a check: co_await it; the tick of Timer resumes the check.
-    Attente Pause(int d);
-    void TimerTimer();
 
-    // The game in progress and the board's own state.
-    Partie Jeu;
-    QString NumeroVersion;
-    QString RepertoireProgramme;
     QString RepertoireMedias;
 
     // Off-screen art, made once at start-up.
-    TBitmap PlateauHautTravail;
     TBitmap PlateauBasVierge;
     TBitmap Pions[NombreCouleurs];
     TBitmap FicheBlanche;
@@ -108,6 +91,20 @@ public:
     // Play from the keyboard and its marker.
     Clavier *ClavierJeu = nullptr;
 
+    // The round on the board, and whether its check is under way.
+    const Partie &PartieJouee() const override { return jeu_; }
+    bool VerificationEnCours() const override { return verification_.EnCours(); }
+
+    int Facteur() const { return facteur_; }
+    // Renders the whole window again for another whole device factor.
+    void ChangerFacteur(int facteur);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
     // The verbs of the board, once the action is accepted: pick colour i;
     // put the picked colour into hole c of the current row; take hole c's peg
     // out; leave hole c empty on purpose; empty the whole row; refuse, with
@@ -120,26 +117,22 @@ public:
     void Refuser(Refus refus) override;
     void SoumettreRangee();
 
-    // What the keyboard and the screen reader read.
-    const Partie &PartieJouee() const override { return Jeu; }
-    bool VerificationEnCours() const override { return verification_.EnCours(); }
+    // What the keyboard and the screen reader read, and the focus they move.
     bool CodeCache() const override { return capotPose_; }
     int NiveauChoisi() const override;
-    int RangeeRepondue() const override { return rangeeRepondue_; }
-    bool LaisseVide(int c) const override;
-    int TrouSuivant() const override;
+    bool FocusSurNiveau() const override;
+    void FocusSurValider() override;
     ChangementsPlateau &Changements() override { return changements_; }
 
-    int Facteur() const { return facteur_; }
-    // Renders the whole window again for another whole device factor.
-    void ChangerFacteur(int facteur);
+    void FormCreate();
+    void ImagePlateauBasMouseMove(QObject *Sender, int X, int Y);
+    void QuitterClick();
+    void NiveauClick();
+    void BoutonEffacerClick();
+    // Waits d ms inside a check: co_await it; the tick of Timer resumes the check.
+    Attente Pause(int d);
+    void TimerTimer();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
     void CreerDisposition();
     void CreerControles();
     void CreerImages(QWidget *zone);
@@ -161,9 +154,17 @@ private:
     void FinVerification();
     void ViderTrou(int c);
     void ReponseAffichee();
-    void MarquerLaisse(int c, bool laisse);
+    void Boutons(bool actifs);
+
+    QMenuBar *MainMenu1 = nullptr;
+    TImage *ImageBoutons = nullptr;
+    Minuterie *Timer = nullptr;     // paces the check: the environment's, or one of Qt's
+    QString NumeroVersion;
+    QString RepertoireProgramme;
+    TBitmap PlateauHautTravail;
 
     Environnement environnement_;
+    Partie jeu_;                 // the round in progress
     std::unique_ptr<LecteurSons> sonsPropres_;
     std::unique_ptr<Minuterie> minuteriePropre_;
     LecteurSons *sons_ = nullptr;
@@ -174,10 +175,6 @@ private:
     bool capotPose_ = false;     // the cover is drawn on the working upper board
     bool ecranSuivi_ = false;
     ChangementsPlateau changements_;
-    // Holes of row rangeeLaissee_ left empty on purpose; another row has none.
-    std::array<bool, NombreTrous> laissesVides_{};
-    int rangeeLaissee_ = -1;
-    int rangeeRepondue_ = -1;
 };
 
 } // namespace chromacode

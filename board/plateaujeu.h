@@ -21,14 +21,16 @@ signals:
     void TrouLaisseVide(int colonne);   // emptied on purpose
     void CouleurChangee();
     void PartieCommencee();
+    void VerificationCommencee();       // the row submitted, "Valider" and "Effacer" disabled
     void ReponseAffichee(int rangee);   // the last key peg of the row's answer is down
     void VerificationTerminee();
     void Refuse(Refus refus);
 };
 
-// The board as the keyboard and the screen reader know it: what they read,
-// the actions they ask for, and the changes they are told of. The actions
-// are taken as asked: whoever asks has checked that the board takes them.
+// The board as the keyboard and the screen reader know it: the round it
+// shows, what else they read, the actions they ask for, and the changes they
+// are told of. The actions are taken as asked: whoever asks has checked that
+// the board takes them.
 class PlateauJeu
 {
 public:
@@ -38,13 +40,10 @@ public:
     // The cover hides the code on the upper board.
     virtual bool CodeCache() const = 0;
     virtual int NiveauChoisi() const = 0;
-    // The last row whose answer is on the board, -1 before the first of a game.
-    virtual int RangeeRepondue() const = 0;
-    // Hole c of the current row was left empty on purpose.
-    virtual bool LaisseVide(int colonne) const = 0;
-    // The first hole of the current row neither filled nor left empty, or -1
-    // when the row takes no more or the board takes no peg now.
-    virtual int TrouSuivant() const = 0;
+    // The focus is in the level selector.
+    virtual bool FocusSurNiveau() const = 0;
+    // The focus to "Valider" when it can be pressed and is elsewhere.
+    virtual void FocusSurValider() = 0;
 
     virtual void ChoisirCouleur(int couleur) = 0;
     virtual void PoserPion(int colonne) = 0;

@@ -182,7 +182,8 @@ RedemarrerPulse() {
 }
 
 # A PulseAudio with a null sink: shared memory off, since a client that maps
-# the server's pool would otherwise fail under an address-space limit.
+# the server's pool would otherwise fail under an address-space limit
+# (pipewire-pulse offers its clients no shared pool: samples go through the socket).
 _pulsePrive() {
     local dossier=$1
     mkdir -p "$dossier/pa/run/pulse" "$dossier/pa/home"
@@ -312,6 +313,14 @@ SwayPrive() {
 
 # No session bus: nothing forks to launch one.
 SansBus() { export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent; }
+
+#   TitreFenetre
+# prints the pattern of the board window's title, with the version of the
+# build that ctest hands the tests (CHROMACODE_VERSION); fails without one.
+TitreFenetre() {
+    local version=${CHROMACODE_VERSION:?the version of the build, which ctest sets}
+    echo "^Chromacode - Version ${version//./\\.}\$"
+}
 
 #   AttendreFenetre [-p PID] [-t SECONDS] PATTERN [EXCLUDED]
 # prints the id of a visible X window whose title matches PATTERN, other than

@@ -232,7 +232,7 @@ try:
                   "object:state-changed:selected"):
         pyatspi.Registry.registerEventListener(noter, type_)
     dossier = demarrer_jeu()
-    fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$"))
+    fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", commun.TITRE))
     if verifier(fenetre, "no board window"):
         fenetre = fenetre.split()[0]
         jouer()

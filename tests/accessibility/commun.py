@@ -1,9 +1,14 @@
 """What the accessibility tests share: the processes they start and end, waits
 for a condition, and checks that are counted rather than fatal."""
 import os
+import re
 import signal
 import subprocess
 import time
+
+# The board window's title, as xdotool searches for it: the version is the
+# build's, which ctest hands the tests.
+TITRE = "^Chromacode - Version " + re.escape(os.environ["CHROMACODE_VERSION"]) + "$"
 
 lances = []
 echecs = []

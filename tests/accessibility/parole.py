@@ -355,7 +355,7 @@ def jouer(partie, ouverts):
         j.dit("Down", r".", plateau=False, calme=False)
     j.dit("Down", r"^A vous de jouer$", plateau=False)
     # Escape leaves it open; Tab back to "OK", Enter hides it.
-    ouvertes = lambda: len(xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$").split())
+    ouvertes = lambda: len(xdotool("search", "--onlyvisible", "--name", commun.TITRE).split())
     j.touche("Escape", plateau=False)
     verifier(ouvertes() == 2, "Escape closed the rules")
     j.touche("Return", plateau=False)
@@ -400,7 +400,7 @@ try:
     journal.nouvelles()
     bin_, ouverts = navigateur(dossier)
     log_jeu = demarrer_jeu(dossier, bin_)
-    fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", r"^Chromacode - Version 1\.7$"))
+    fenetre = attendre(lambda: xdotool("search", "--onlyvisible", "--name", commun.TITRE))
     if verifier(fenetre, "no board window"):
         fenetre = fenetre.split()[0]
         # With no window manager the board is active only once it takes the focus.

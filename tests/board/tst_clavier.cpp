@@ -7,6 +7,7 @@
 #include "clavier.h"
 #include "groupe.h"
 #include "outils.h"
+#include "plateauenregistre.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -29,7 +30,7 @@ constexpr std::int32_t T = Trou;
 void Appuyer(TForm1 &f, const QString &nom)
 {
     if (nom.startsWith(QLatin1String("souris"))) {
-        const g::Point p = g::PositionPion(nom.back().digitValue(), f.Jeu.Rangee);
+        const g::Point p = g::PositionPion(nom.back().digitValue(), f.PartieJouee().RangeeCourante());
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
         return;
     }
@@ -83,63 +84,6 @@ bool Entendu(const QList<Annonce> &liste, QAccessible::Event type, const QString
 {
     return std::any_of(liste.begin(), liste.end(), [&](const Annonce &a) { return a.type == type && a.nom == nom; });
 }
-
-// A board that records the verbs asked of it and plays them on a game record.
-class PlateauEnregistre : public PlateauJeu
-{
-public:
-    PlateauEnregistre() { jeu.ViderRangee(0); }
-
-    const Partie &PartieJouee() const override { return jeu; }
-    bool VerificationEnCours() const override { return verification; }
-    bool CodeCache() const override { return true; }
-    int NiveauChoisi() const override { return 0; }
-    int RangeeRepondue() const override { return -1; }
-    bool LaisseVide(int c) const override { return laisses[std::size_t(c)]; }
-    int TrouSuivant() const override
-    {
-        for (int c = 0; c < NombreTrous && !jeu.PartieFinie && !verification; ++c)
-            if (jeu.Essais[0][c] == Trou && !laisses[std::size_t(c)])
-                return c;
-        return -1;
-    }
-    void ChoisirCouleur(int i) override
-    {
-        verbes << QStringLiteral("couleur %1").arg(i);
-        jeu.CouleurChoisie = i;
-    }
-    void PoserPion(int c) override
-    {
-        verbes << QStringLiteral("poser %1").arg(c);
-        jeu.Essais[0][c] = jeu.CouleurChoisie;
-        emit changements.PionPose(c);
-    }
-    void RetirerPion(int c) override
-    {
-        verbes << QStringLiteral("retirer %1").arg(c);
-        jeu.Essais[0][c] = Trou;
-        laisses[std::size_t(c)] = false;
-        emit changements.PionRetire(c);
-    }
-    void LaisserVide(int c) override
-    {
-        verbes << QStringLiteral("laisser %1").arg(c);
-        laisses[std::size_t(c)] = true;
-        emit changements.TrouLaisseVide(c);
-    }
-    void Refuser(Refus refus) override
-    {
-        static const char *const Noms[] = {"muet", "partie finie", "vérification", "pleine", "vide"};
-        verbes << QStringLiteral("refus ") + QString::fromUtf8(Noms[int(refus)]);
-    }
-    ChangementsPlateau &Changements() override { return changements; }
-
-    Partie jeu;
-    bool verification = false;
-    std::array<bool, NombreTrous> laisses{};
-    QStringList verbes;
-    ChangementsPlateau changements;
-};
 
 // What the board hands the screen reader, collected in order.
 void Ecouter(TForm1 &f, QStringList &dits)
@@ -207,8 +151,8 @@ private slots:
         TForm1 &f = *banc.fenetre;
         banc.sons.Vider();
         Appuyer(f, touches);
-        QCOMPARE(f.Jeu.Essais[0], rangee);
-        QCOMPARE(f.Jeu.CouleurChoisie, couleur);
+        QCOMPARE(f.PartieJouee().Essai(0), rangee);
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), couleur);
         QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 28 * couleur));
         QCOMPARE(banc.sons.noms, sons);
     }
@@ -241,8 +185,12 @@ private slots:
         QFETCH(int, etat);
         QFETCH(QStringList, verbes);
         PlateauEnregistre plateau;
-        plateau.jeu.PartieFinie = etat == 1;
-        plateau.verification = etat == 2;
+        if (etat == 1)
+            FinirPartie(plateau.jeu);
+        if (etat == 2) {
+            plateau.jeu.Soumettre();
+            plateau.verification = true;
+        }
         QWidget fenetre;
         auto *valider = new QPushButton(&fenetre);
         auto *effacer = new QPushButton(&fenetre);
@@ -271,7 +219,7 @@ private slots:
             QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * couleur + 14));
             Appuyer(f, QStringLiteral("souris%1").arg(c));
         }
-        QCOMPARE(parClavier.fenetre->Jeu.Essais[0], f.Jeu.Essais[0]);
+        QCOMPARE(parClavier.fenetre->PartieJouee().Essai(0), f.PartieJouee().Essai(0));
         QCOMPARE(parClavier.fenetre->ImagePlateauBas->Picture().Image(), f.ImagePlateauBas->Picture().Image());
     }
 
@@ -281,15 +229,14 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.PartieFinie = true;
+        banc.Finir();
         banc.sons.Vider();
         Appuyer(f, {"3", "0", "retour"});
         QCOMPARE(banc.sons.noms, QStringList(3, "TuutTuut.wav"));
-        QCOMPARE(f.Jeu.CouleurChoisie, 0);
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), 0);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
 
-        f.Jeu.PartieFinie = false;
-        f.Jeu.Combinaison = "1234";
+        banc.Code("1234");
         Appuyer(f, "1");
         QStringList pendant;
         QImage avant;
@@ -303,9 +250,9 @@ private slots:
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
         QCOMPARE(pendant, QStringList(3, "TuutTuut.wav"));
-        QCOMPARE(f.Jeu.CouleurChoisie, 0);
-        QCOMPARE(f.Jeu.Essais[0], (Rangee{0, T, T, T}));
-        QCOMPARE(f.Jeu.Rangee, 1);
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), 0);
+        QCOMPARE(f.PartieJouee().Essai(0), (Rangee{0, T, T, T}));
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 1);
     }
 
     // Enter presses "Valider"; during the check the focus stays on it, disabled,
@@ -326,7 +273,7 @@ private slots:
         });
         QTest::keyClick(f.BoutonOK, Qt::Key_Return);
         banc.temps.Derouler();
-        QCOMPARE(f.Jeu.Rangee, 1);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 1);
         QCOMPARE(focusPendant, f.BoutonOK);
         QCOMPARE(f.Niveau->ItemIndex(), 0);
         QCOMPARE(f.focusWidget(), f.BoutonOK);
@@ -339,14 +286,14 @@ private slots:
         Appuyer(f, {"4", "3", "1", "6"});
         QTest::keyClick(f.BoutonOK, Qt::Key_Enter, Qt::KeypadModifier);
         banc.temps.Derouler();
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         QCOMPARE(f.focusWidget(), f.BoutonOK);
         for (Qt::Key fleche : {Qt::Key_Down, Qt::Key_Up})
             QTest::keyClick(QApplication::focusWidget(), fleche);
         QCOMPARE(f.Niveau->ItemIndex(), 0);
         // A new game gives the focus back to "Valider".
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(!f.Jeu.PartieFinie);
+        QVERIFY(!f.PartieJouee().PartieFinie());
         QCOMPARE(f.focusWidget(), f.BoutonOK);
         // Tab still goes from "Valider" to the level selector, then to "Effacer".
         QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
@@ -397,6 +344,17 @@ private slots:
         QVERIFY(f.ClavierJeu->Repere()->isVisible());
         QCOMPARE(f.ClavierJeu->Repere()->geometry().topLeft(),
                  QPoint(g::PlateauBas.x + g::RectangleCase(0, 2).x, g::PlateauBas.y + g::RectangleCase(0, 2).y));
+        // A row submitted with a hole still to fill: no frame while it is checked.
+        Appuyer(f, "3");
+        QVERIFY(f.ClavierJeu->Repere()->isVisible());
+        QTest::keyClick(f.BoutonOK, Qt::Key_Return);
+        QVERIFY(!f.ClavierJeu->Repere()->isVisible());
+        banc.temps.Avancer(700);
+        QVERIFY(!f.ClavierJeu->Repere()->isVisible());
+        banc.temps.Derouler();
+        QVERIFY(f.ClavierJeu->Repere()->isVisible());
+        QCOMPARE(f.ClavierJeu->Repere()->geometry().topLeft(),
+                 QPoint(g::PlateauBas.x + g::RectangleCase(0, 3).x, g::PlateauBas.y + g::RectangleCase(0, 3).y));
     }
 
     // Names of the rows, holes, key pegs, palette and code, and the
@@ -523,7 +481,7 @@ private slots:
         QList<int> suivants;   // the hole the next digit fills, as each text is said
         connect(f.findChild<Annonceur *>(), &Annonceur::Dit, this, [&](const QString &t) {
             dits << t;
-            suivants << f.TrouSuivant();
+            suivants << f.PartieJouee().TrouSuivant();
         });
         QAccessibleInterface *table = QAccessible::queryAccessibleInterface(f.centralWidget());
         QAccessibleInterface *etat = QAccessible::queryAccessibleInterface(f.findChild<Annonceur *>());
@@ -546,7 +504,7 @@ private slots:
         Appuyer(f, {"4", "3", "1", "6"});
         QTest::keyClick(f.BoutonOK, Qt::Key_Return);
         banc.temps.Derouler();
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         const QString fin = QStringLiteral("Gagné en 2 essais, violet, rouge, bleu, blanc");
         QCOMPARE(etat->text(QAccessible::Name), fin);
 
@@ -559,7 +517,7 @@ private slots:
         const QString tout = fin + QStringLiteral(". Essai 1, bleu, bleu, bleu, bleu, 1 fiche noire. Essai 2, violet, "
                                                   "rouge, bleu, blanc, 4 fiches noires");
         QCOMPARE(dits, (QStringList{tout, tout}));
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         QCOMPARE(f.Niveau->ItemIndex(), 0);
     }
 
@@ -633,7 +591,7 @@ private slots:
         QTest::keyClick(f.BoutonOK, Qt::Key_Return);
         banc.temps.Derouler();
         QVERIFY(pendant);
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         QVERIFY(autour(f.BoutonOK));
         QTest::keyClick(f.BoutonOK, Qt::Key_Tab);
         QVERIFY(autour(f.Niveau->Element(0)));
@@ -645,7 +603,7 @@ private slots:
         Banc banc(0, true, true);
         TForm1 &f = *banc.fenetre;
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
+        QCOMPARE(QString::fromStdString(f.PartieJouee().Combinaison()), QStringLiteral("0061"));
         QAccessibleInterface *haut = QAccessible::queryAccessibleInterface(f.ImagePlateauHaut);
         QCOMPARE(haut->text(QAccessible::Name), QStringLiteral("Code bleu, bleu, trou vide, jaune"));
         f.show();
@@ -653,12 +611,11 @@ private slots:
         QStringList dits;
         Ecouter(f, dits);
         // The last but one row is told as such, the last as lost with the code.
-        f.Jeu.Rangee = 8;
-        f.Jeu.ViderRangee(8);
+        banc.AllerARangee(8);
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
         QVERIFY(dits.last().endsWith(QStringLiteral(", dernier essai")));
-        QCOMPARE(f.Jeu.Rangee, 9);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 9);
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Derouler();
         QCOMPARE(dits.last(), QStringLiteral("Perdu, bleu, bleu, trou vide, jaune"));

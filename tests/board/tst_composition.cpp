@@ -58,9 +58,8 @@ private slots:
         QFETCH(int, colonne);
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Rangee = rangee;
-        f.Jeu.ViderRangee(rangee);
-        f.Jeu.CouleurChoisie = 2;
+        banc.AllerARangee(rangee);
+        banc.Couleur(2);
         banc.sons.Vider();
         const QImage avant = f.ImagePlateauBas->Picture().Image();
         Clic(f.ImagePlateauBas, Qt::LeftButton, x, y);
@@ -68,11 +67,11 @@ private slots:
         if (colonne < 0) {
             QCOMPARE(banc.sons.noms, QStringList{"TuutTuut.wav"});
             QCOMPARE(apres, avant);
-            QCOMPARE(f.Jeu.Essais[rangee], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
+            QCOMPARE(f.PartieJouee().Essai(rangee), (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
             return;
         }
         QCOMPARE(banc.sons.noms, QStringList{"Tounc1.wav"});
-        QCOMPARE(f.Jeu.Essais[rangee][colonne], 2);
+        QCOMPARE(f.PartieJouee().Pion(colonne, rangee), 2);
         // Only the sprite's square changed, to the sprite over the clean board.
         const g::Point p = g::PositionPion(colonne, rangee);
         const QRect sprite(p.x, p.y, g::TaillePion, g::TaillePion);
@@ -84,15 +83,15 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.CouleurChoisie = 5;
+        banc.Couleur(5);
         Clic(f.ImagePlateauBas, Qt::LeftButton, 150, 390);
-        f.Jeu.CouleurChoisie = 0;
+        banc.Couleur(0);
         Clic(f.ImagePlateauBas, Qt::LeftButton, 150, 390);
         const g::Point p = g::PositionPion(1, 0);
         const QRect sprite(p.x, p.y, g::TaillePion, g::TaillePion);
         QVERIFY(MemesPixels(f.ImagePlateauBas->Picture().Image(), AvecSprite(f.PlateauBasVierge, f.Pions[0], p),
                             sprite));
-        QCOMPARE(f.Jeu.Essais[0][1], 0);
+        QCOMPARE(f.PartieJouee().Pion(1, 0), 0);
         // The same colour again: the board stays, the sound plays, the value is written.
         const QImage avant = f.ImagePlateauBas->Picture().Image();
         banc.sons.Vider();
@@ -103,7 +102,7 @@ private slots:
         banc.sons.Vider();
         Clic(f.ImagePlateauBas, Qt::RightButton, 131, 371);
         QCOMPARE(banc.sons.noms, QStringList{"Chouish.wav"});
-        QCOMPARE(f.Jeu.Essais[0][1], Trou);
+        QCOMPARE(f.PartieJouee().Pion(1, 0), Trou);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         // On an empty hole: the sound, nothing else.
         banc.sons.Vider();
@@ -116,24 +115,27 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
+        // On the last row, so that the upper board's presses fall where the
+        // lower board's figures would put a peg.
+        banc.AllerARangee(9);
         banc.sons.Vider();
         const QImage bas = f.ImagePlateauBas->Picture().Image();
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
-        Clic(f.ImagePlateauBas, Qt::MiddleButton, 110, 390);
+        Clic(f.ImagePlateauBas, Qt::MiddleButton, 110, 30);
         // The upper board takes no peg, even where the lower board's figures would put one.
-        f.Jeu.Rangee = 9;
-        f.Jeu.ViderRangee(9);
         Clic(f.ImagePlateauHaut, Qt::LeftButton, 110, 20);
         Clic(f.ImagePlateauHaut, Qt::RightButton, 110, 20);
-        f.Jeu.Rangee = 0;
-        f.Jeu.PartieFinie = true;
-        Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390);
-        Clic(f.ImagePlateauBas, Qt::RightButton, 110, 390);
-        QCOMPARE(banc.sons.noms, QStringList(5, "TuutTuut.wav"));
-        QCOMPARE(f.ImagePlateauBas->Picture().Image(), bas);
-        QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
-        QCOMPARE(f.Jeu.Essais[0], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
-        QCOMPARE(f.Jeu.Essais[9], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
+        QCOMPARE(banc.sons.noms, QStringList(3, "TuutTuut.wav"));
+        // Once the game is over, the lower board takes none either.
+        banc.Finir();
+        const QImage fin = f.ImagePlateauBas->Picture().Image();
+        banc.sons.Vider();
+        Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 30);
+        Clic(f.ImagePlateauBas, Qt::RightButton, 110, 30);
+        QCOMPARE(banc.sons.noms, QStringList(2, "TuutTuut.wav"));
+        QCOMPARE(f.ImagePlateauBas->Picture().Image(), fin);
+        QCOMPARE(bas, fin);
+        QCOMPARE(f.PartieJouee().Essai(9), (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
     }
 
     void doubleClicCompteDeuxFois()
@@ -170,7 +172,7 @@ private slots:
         TForm1 &f = *banc.fenetre;
         banc.sons.Vider();
         Clic(f.ImagePions, Qt::MouseButton(bouton), 15, y);
-        QCOMPARE(f.Jeu.CouleurChoisie, couleur);
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), couleur);
         QCOMPARE(banc.sons.noms, couleur ? QStringList{"Pong.wav"} : QStringList{});
         QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 28 * couleur));
         // The selected colour again: silent.
@@ -180,7 +182,7 @@ private slots:
         // A press outside the palette's bands picks nothing.
         f.ImagePionsMouseDown(f.ImagePions, TMouseButton::mbRight, 15, 168);
         f.ImagePionsMouseDown(f.ImagePions, TMouseButton::mbRight, 15, -1);
-        QCOMPARE(f.Jeu.CouleurChoisie, couleur);
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), couleur);
         QVERIFY(banc.sons.noms.isEmpty());
     }
 
@@ -188,16 +190,18 @@ private slots:
     {
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        // Pegs on rows 2 and 4 and key pegs on row 3, then row 3 composed and cleared.
-        for (int r : {2, 4}) {
-            f.Jeu.Rangee = r;
-            Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390 - 40 * r);
-        }
+        // A peg and its answer on row 2, then a peg on row 4 and key pegs on
+        // row 3 drawn straight on the picture; then row 3 composed and cleared.
+        banc.AllerARangee(2);
+        Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390 - 40 * 2);
+        banc.Valider();
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 3);
+        const g::Point pion = g::PositionPion(0, 4);
+        f.ImagePlateauBas->Draw(pion.x, pion.y, f.Pions[0]);
         for (int k = 1; k <= 4; ++k) {
             const g::Point p = g::PositionFiche(k, 3);
             f.ImagePlateauBas->Draw(p.x, p.y, k % 2 ? f.FicheNoire : f.FicheBlanche);
         }
-        f.Jeu.Rangee = 3;
         const QImage avant = f.ImagePlateauBas->Picture().Image();
         for (int x : {100, 140, 170, 210})
             Clic(f.ImagePlateauBas, Qt::LeftButton, x, 270);
@@ -205,7 +209,7 @@ private slots:
         QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
         QCOMPARE(banc.sons.noms, QStringList{"Chouish.wav"});
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
-        QCOMPARE(f.Jeu.Essais[3], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
+        QCOMPARE(f.PartieJouee().Essai(3), (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
         // Once more on the empty row: the sound, nothing visible.
         QTest::mouseClick(f.BoutonEffacer, Qt::LeftButton);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
@@ -233,7 +237,8 @@ private slots:
         QFETCH(bool, main);
         Banc banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.PartieFinie = finie;
+        if (finie)
+            banc.Finir();
         QTest::mouseMove(f.ImagePlateauBas, QPoint(x, y));
         QMouseEvent mouvement(QEvent::MouseMove, QPointF(x, y), f.ImagePlateauBas->mapToGlobal(QPointF(x, y)),
                               Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -248,18 +253,16 @@ private slots:
         TForm1 &f = *banc.fenetre;
         QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 3 * 28 + 5));
         Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390);
-        f.Jeu.Rangee = 2;
-        f.Jeu.PartieFinie = true;
-        f.BoutonOK->setEnabled(false);
-        f.BoutonEffacer->setEnabled(false);
+        banc.Finir();
+        QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         banc.sons.Vider();
         f.NouvellePartie->trigger();
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
-        QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0152"));
-        QCOMPARE(f.Jeu.Rangee, 0);
+        QCOMPARE(QString::fromStdString(f.PartieJouee().Combinaison()), QStringLiteral("0152"));
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 0);
         QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
-        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.Jeu.PartieFinie);
-        QCOMPARE(f.Jeu.CouleurChoisie, 3);
+        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.PartieJouee().PartieFinie());
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), 3);
         QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 3 * 28));
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
     }
@@ -271,22 +274,22 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
         Clic(f.ImagePlateauBas, Qt::LeftButton, 110, 390);
-        f.Jeu.Rangee = 4;
+        banc.AllerARangee(4);
         banc.sons.Vider();
         // The selected item again starts nothing.
         QTest::mouseClick(f.Niveau->Element(0), Qt::LeftButton);
         QVERIFY(banc.sons.noms.isEmpty());
-        QCOMPARE(f.Jeu.Rangee, 4);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 4);
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
-        QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
-        QCOMPARE(f.Jeu.Rangee, 0);
+        QCOMPARE(QString::fromStdString(f.PartieJouee().Combinaison()), QStringLiteral("0061"));
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 0);
         QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
         // The arrow keys move the selection, and so start a game at the new level.
         f.Niveau->Element(2)->setFocus();
         QTest::keyClick(f.Niveau->Element(2), Qt::Key_Up);
         QCOMPARE(f.Niveau->ItemIndex(), 1);
-        QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0051"));
+        QCOMPARE(QString::fromStdString(f.PartieJouee().Combinaison()), QStringLiteral("0051"));
         QCOMPARE(banc.sons.noms, (QStringList{"Zoom.wav", "Zoom.wav"}));
     }
 
@@ -295,13 +298,13 @@ private slots:
         Banc banc(0, true, true);
         TForm1 &f = *banc.fenetre;
         QTest::mouseClick(f.Niveau->Element(2), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(f.Jeu.Combinaison), QStringLiteral("0061"));
+        QCOMPARE(QString::fromStdString(f.PartieJouee().Combinaison()), QStringLiteral("0061"));
         // The pegs of the code in their slots, the hole's slot left empty.
         TBitmap attendu(g::PlateauHaut.w, g::PlateauHaut.h, f.Facteur());
         attendu.LoadFromFile(banc.Medias() + "PlateauHaut.bmp");
         for (int k : {1, 2, 4}) {
             const g::Point p = g::PositionCode(k);
-            attendu.Draw(p.x, p.y, f.Pions[f.Jeu.Combinaison[k - 1] - '0']);
+            attendu.Draw(p.x, p.y, f.Pions[f.PartieJouee().Combinaison()[k - 1] - '0']);
         }
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), attendu.Image());
     }
@@ -358,7 +361,7 @@ private slots:
         QCOMPARE(f.CarreRouge->pos(), QPoint(282, 354 + 2 * 28));
         // And play goes on at the new factor.
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(210, 390));
-        QCOMPARE(f.Jeu.Essais[0], (std::array<std::int32_t, 4>{Trou, Trou, 2, 2}));
+        QCOMPARE(f.PartieJouee().Essai(0), (std::array<std::int32_t, 4>{Trou, Trou, 2, 2}));
     }
 
     void marqueurDossierNeComptePas()

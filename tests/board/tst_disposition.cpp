@@ -149,9 +149,9 @@ private slots:
         QVERIFY(!f.Label4->isEnabled());
         QCOMPARE(f.Label4->text(), QStringLiteral("Essai n°"));
         QCOMPARE(f.Niveau->ItemIndex(), 0);
-        QVERIFY(!f.Jeu.PartieFinie);
-        QCOMPARE(f.Jeu.Rangee, 0);
-        QVERIFY(CombinaisonValide(f.Jeu.Combinaison, Novice));
+        QVERIFY(!f.PartieJouee().PartieFinie());
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 0);
+        QVERIFY(CombinaisonValide(f.PartieJouee().Combinaison(), Novice));
         QCOMPARE(f.RepertoireMedias, banc.dossier.path() + "/Medias/");
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
         QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -212,11 +212,11 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(QApplication::focusWidget(), f.BoutonOK);
+        banc.AllerARangee(3);
         banc.sons.Vider();
-        f.Jeu.Rangee = 3;
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
-        QCOMPARE(f.Jeu.Rangee, 0);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 0);
         int regles = 0, apropos = 0;
         connect(f.Commentjouer1, &QAction::triggered, this, [&] { ++regles; });
         connect(f.AproposdeChromacode1, &QAction::triggered, this, [&] { ++apropos; });
@@ -405,7 +405,7 @@ private slots:
         QVERIFY(f.BoutonEffacer->isEnabled());
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         QVERIFY(!f.ImagePions->Picture().IsEmpty());
-        QVERIFY(CombinaisonValide(f.Jeu.Combinaison, Novice));
+        QVERIFY(CombinaisonValide(f.PartieJouee().Combinaison(), Novice));
     }
 
     void titreApplication_data()

@@ -25,18 +25,6 @@ struct BancVerification : Banc
     {
     }
 
-    // Composes a try with real presses: palette, then the hole.
-    void Composer(const std::array<int, 4> &couleurs)
-    {
-        TForm1 &f = *fenetre;
-        for (int c = 0; c < 4; ++c) {
-            if (couleurs[c] == Trou)
-                continue;
-            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * couleurs[c] + 14));
-            const g::Point p = g::PositionPion(c, f.Jeu.Rangee);
-            QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
-        }
-    }
     void Valider()
     {
         sons.Vider();
@@ -55,7 +43,8 @@ private slots:
     {
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "1123";
+        banc.Code("1123");
+        banc.sons.Vider();
         banc.Composer({1, 2, 1, 1});
         QList<bool> boutonsPendant;
         // Watch the buttons while the check waits.
@@ -70,7 +59,7 @@ private slots:
         banc.Valider();
         const qint64 duree = banc.temps.Maintenant() - debut;
 
-        QCOMPARE(QString::fromStdString(f.Jeu.Reponse), QStringLiteral("1120"));
+        QCOMPARE(QString::fromStdString(f.PartieJouee().Reponse()), QStringLiteral("1120"));
         QCOMPARE(banc.sons.noms, (QStringList{"Cloche.wav", "Tounc1.wav", "Tounc1.wav", "Tounc2.wav"}));
         // Bell, 1200 ms, then white (200 ms), white (100 ms), black (100 ms).
         const QList<qint64> &t = banc.sons.instants;
@@ -89,11 +78,11 @@ private slots:
             attendu.Draw(p.x, p.y, *fiches[k - 1]);
         }
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), attendu.Image());
-        QCOMPARE(f.Jeu.Rangee, 1);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 1);
         QCOMPARE(f.Compteur->text(), QStringLiteral("02"));
-        QCOMPARE(f.Jeu.Essais[1], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
+        QCOMPARE(f.PartieJouee().Essai(1), (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
         QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled());
-        QCOMPARE(f.Jeu.Combinaison, std::string("1123"));
+        QCOMPARE(f.PartieJouee().Combinaison(), std::string("1123"));
     }
 
     void longueursDesPauses_data()
@@ -123,21 +112,33 @@ private slots:
         Environnement e;
         TempsVirtuel temps;
         SonsEnregistres enregistres(&temps);
-        e.horloge = [] { return Matin; };
+        // The code drawn at its own time, the check at 03:25:45.678.
+        const std::string combinaison = code.toStdString();
+        const int niveau = NiveauDuCode(combinaison);
+        std::uint32_t heure = HeureDuCode(combinaison, niveau);
+        e.horloge = [&heure] { return heure; };
         e.sons = &enregistres;
         e.minuterie = &temps;
         e.repertoireProgramme = banc.dossier.path();
         e.facteur = 1;
         e.surPause = [&](int d) { demandees << d; };
         TForm1 f(e);
-        f.Jeu.Combinaison = code.toStdString();
-        for (int c = 0; c < 4; ++c)
-            f.Jeu.Essais[0][c] = essai[c].digitValue();
+        if (niveau != Novice)
+            QTest::mouseClick(f.Niveau->Element(niveau), Qt::LeftButton);
+        QCOMPARE(f.PartieJouee().Combinaison(), combinaison);
+        heure = Matin;
+        for (int c = 0; c < 4; ++c) {
+            if (essai[c].digitValue() == Trou)
+                continue;
+            QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * essai[c].digitValue() + 14));
+            const g::Point p = g::PositionPion(c, 0);
+            QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
+        }
         enregistres.Vider();
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         temps.Derouler();
         QCOMPARE(demandees, pauses);
-        QCOMPARE(f.Jeu.Reponse.size(), size_t(4));
+        QCOMPARE(f.PartieJouee().Reponse().size(), size_t(4));
         QCOMPARE(enregistres.noms, sons);
     }
 
@@ -145,13 +146,12 @@ private slots:
     {
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "5230";
-        f.Jeu.Rangee = 9;
-        f.Jeu.ViderRangee(9);
+        banc.Code("5230");
+        banc.AllerARangee(9);
         banc.Composer({5, 2, 3, 0});
         const QString compteur = f.Compteur->text();
         banc.Valider();
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         QCOMPARE(banc.sons.noms.mid(banc.sons.noms.size() - 2), (QStringList{"Zoom.wav", "Bravo.wav"}));
         const auto &t = banc.sons.instants;
         QVERIFY(t[t.size() - 1] - t[t.size() - 2] >= 249);
@@ -162,7 +162,7 @@ private slots:
         revele.LoadFromFile(banc.Medias() + "PlateauHaut.bmp");
         for (int k = 1; k <= 4; ++k) {
             const g::Point p = g::PositionCode(k);
-            revele.Draw(p.x, p.y, f.Pions[f.Jeu.Combinaison[k - 1] - '0']);
+            revele.Draw(p.x, p.y, f.Pions[f.PartieJouee().Combinaison()[k - 1] - '0']);
         }
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), revele.Image());
         // From now on every press on the board is refused.
@@ -178,14 +178,14 @@ private slots:
     {
         BancVerification banc(0);
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         for (int essai = 1; essai <= 10; ++essai) {
             QCOMPARE(f.Compteur->text(), QStringLiteral("%1").arg(essai, 2, 10, QLatin1Char('0')));
             banc.Composer({4, 4, 4, 4});
             banc.Valider();
         }
-        QVERIFY(f.Jeu.PartieFinie);
-        QCOMPARE(f.Jeu.Rangee, 9);
+        QVERIFY(f.PartieJouee().PartieFinie());
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 9);
         QCOMPARE(f.Compteur->text(), QStringLiteral("10"));
         QCOMPARE(banc.sons.noms, (QStringList{"Cloche.wav", "Erreur.wav", "Zoom.wav"}));
         const auto &t = banc.sons.instants;
@@ -213,7 +213,7 @@ private slots:
         TForm1 &f = *banc.fenetre;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         banc.Composer({0, 1, 2, 3});
         std::string nouveauCode;
         QImage basNouveau, hautNouveau;
@@ -223,7 +223,7 @@ private slots:
                 QTest::mouseClick(f.Niveau->Element(1), Qt::LeftButton);
             else
                 QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
-            nouveauCode = f.Jeu.Combinaison;
+            nouveauCode = f.PartieJouee().Combinaison();
             basNouveau = f.ImagePlateauBas->Picture().Image();
             hautNouveau = f.ImagePlateauHaut->Picture().Image();
             banc.sons.Vider();
@@ -232,9 +232,9 @@ private slots:
         QVERIFY(!nouveauCode.empty());
         // Nothing of the old check reached the new game.
         QVERIFY(banc.sons.noms.isEmpty());
-        QCOMPARE(f.Jeu.Combinaison, nouveauCode);
-        QCOMPARE(f.Jeu.Rangee, 0);
-        QVERIFY(!f.Jeu.PartieFinie);
+        QCOMPARE(f.PartieJouee().Combinaison(), nouveauCode);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 0);
+        QVERIFY(!f.PartieJouee().PartieFinie());
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), basNouveau);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), hautNouveau);
@@ -247,7 +247,7 @@ private slots:
     {
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         banc.Composer({4, 4, 4, 4});
         QStringList pendant;
         std::array<std::int32_t, 4> rangee{};
@@ -257,14 +257,14 @@ private slots:
             QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(150, 390));
             QTest::mouseClick(f.ImagePions, Qt::LeftButton, {}, QPoint(15, 60));
             pendant = banc.sons.noms;
-            rangee = f.Jeu.Essais[0];
+            rangee = f.PartieJouee().Essai(0);
         });
         const QImage avant = f.ImagePlateauBas->Picture().Image();
         banc.Valider();
         QCOMPARE(pendant, (QStringList{"TuutTuut.wav", "TuutTuut.wav", "Pong.wav"}));
         QCOMPARE(rangee, (std::array<std::int32_t, 4>{4, 4, 4, 4}));
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), avant);
-        QCOMPARE(f.Jeu.CouleurChoisie, 2);
+        QCOMPARE(f.PartieJouee().CouleurChoisie(), 2);
     }
 
     void fermetureAttendLaFinDeLaVerification()
@@ -273,7 +273,7 @@ private slots:
         TForm1 &f = *banc.fenetre;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(f.windowHandle()));
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         banc.Composer({0, 1, 2, 3});
         bool visiblePendant = false;
         banc.temps.Apres(300, [&] {
@@ -294,7 +294,7 @@ private slots:
     {
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         banc.Composer({0, 1, 2, 3});
         QTest::mouseClick(f.BoutonOK, Qt::LeftButton);
         banc.temps.Avancer(1300);
@@ -308,13 +308,13 @@ private slots:
     {
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         banc.Composer({0, 1, 2, 3});
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
         QFile::remove(banc.Medias() + "PlateauHaut.bmp");
         banc.Valider();
         QCOMPARE(banc.erreurs, QStringList{"Impossible d'ouvrir le fichier " + banc.Medias() + "PlateauHaut.bmp."});
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
         QVERIFY(!f.VerificationEnCours());
@@ -325,7 +325,7 @@ private slots:
         banc.CopierImage();
         f.NouvellePartie->trigger();
         QCOMPARE(banc.erreurs.size(), 2);
-        QVERIFY(f.BoutonOK->isEnabled() && !f.Jeu.PartieFinie);
+        QVERIFY(f.BoutonOK->isEnabled() && !f.PartieJouee().PartieFinie());
     }
 
 
@@ -352,14 +352,20 @@ private slots:
         QFETCH(QString, message);
         BancVerification banc;
         TForm1 &f = *banc.fenetre;
-        f.Jeu.Combinaison = "0123";
+        banc.Code("0123");
         for (const std::array<int, 4> &essai : {std::array{0, 1, 2, 4}, std::array{5, 1, 2, 3}}) {
             banc.Composer(essai);
             banc.Valider();
         }
         banc.Composer({3, 2, 1, 0});
         QCOMPARE(f.Compteur->text(), QStringLiteral("03"));
-        const auto essais = f.Jeu.Essais;
+        const auto lignes = [&f] {
+            std::vector<Trous> essais;
+            for (int r = 0; r < NombreRangees; ++r)
+                essais.push_back(f.PartieJouee().Essai(r));
+            return essais;
+        };
+        const auto essais = lignes();
         const QImage haut = f.ImagePlateauHaut->Picture().Image();
         const QImage bas = f.ImagePlateauBas->Picture().Image();
 
@@ -384,9 +390,9 @@ private slots:
         QCOMPARE(banc.erreurs, QStringList{QString(message).replace("%1", banc.Medias())});
         QCOMPARE(banc.sons.noms.value(0), QStringLiteral("Zoom.wav"));
         QCOMPARE(f.VerificationEnCours(), pendantVerification);
-        QCOMPARE(f.Jeu.Combinaison, std::string("0123"));
-        QCOMPARE(f.Jeu.Rangee, 2);
-        QVERIFY(f.Jeu.Essais == essais);
+        QCOMPARE(f.PartieJouee().Combinaison(), std::string("0123"));
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 2);
+        QVERIFY(lignes() == essais);
         QCOMPARE(f.Compteur->text(), QStringLiteral("03"));
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
         if (!pendantVerification) {
@@ -397,10 +403,10 @@ private slots:
         banc.temps.Derouler();
 
         // Four white key pegs on row 2, nothing drawn over rows 0 and 1.
-        QCOMPARE(Blanches(f.Jeu.Reponse), 4);
-        QCOMPARE(f.Jeu.Rangee, 3);
+        QCOMPARE(Blanches(f.PartieJouee().Reponse()), 4);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 3);
         QCOMPARE(f.Compteur->text(), QStringLiteral("04"));
-        QVERIFY(!f.Jeu.PartieFinie && f.BoutonOK->isEnabled());
+        QVERIFY(!f.PartieJouee().PartieFinie() && f.BoutonOK->isEnabled());
         QCOMPARE(banc.erreurs.size(), 1);
         const int haut1 = g::RectangleRangee(1).y, bas0 = g::RectangleRangee(0).y + g::RectangleRangee(0).h;
         const QRect rangees01(0, haut1 * f.Facteur(), g::PlateauBas.w * f.Facteur(), (bas0 - haut1) * f.Facteur());

@@ -14,6 +14,7 @@ jeu=$1
 echec() { Echec "$@"; }
 Outils Xvfb xdotool xprop xwininfo openbox
 Travail
+titre=$(TitreFenetre)
 SansBus
 
 # Screen factor and a screen that holds the board at that factor.
@@ -69,12 +70,12 @@ essai() { # FRAMED FACTOR
     partie=$!
     Garder "$partie"
     local plateau infos
-    plateau=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') \
+    plateau=$(AttendreFenetre -p "$partie" "$titre") \
         || echec "no board window: $(cat "$travail/jeu.log"); $(etat)"
     centree "$plateau" "board window" "$1" "$2"
     Plateau "$plateau"
     Touche F1
-    infos=$(AttendreFenetre '^Chromacode - Version 1\.7$' "$plateau") || echec "F1 opened no information window"
+    infos=$(AttendreFenetre "$titre" "$plateau") || echec "F1 opened no information window"
     centree "$infos" "information window" "$1" "$2"
     Touche ctrl+q
     AttendreFin "$partie" || echec "the game did not end after Ctrl+Q"

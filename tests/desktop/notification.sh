@@ -20,6 +20,7 @@ Outils Xvfb xdotool xprop openbox sway swaymsg jq
 UtilisateurOrdinaire
 
 Travail
+titre=$(TitreFenetre)
 sway="" partie=""
 trap 'for p in "$partie" "$sway"; do [ -z "$p" ] || FinirEnTant "$p"; done; Nettoyer' EXIT
 
@@ -45,7 +46,7 @@ AttendreFin "$veille" 90 || Echec "the watcher still runs 90 s on"
 [ "$code" -eq 0 ] || Echec "no \"remove:\" message for $ident within 60 s: $(tr '\n' '|' <"$travail/messages")"
 # The message comes once a window is asked to map: the board's, the one window
 # of a sound start; openbox maps it on that request, a moment later under load.
-fenetre=$(AttendreFenetre -p "$partie" -t 10 '^Chromacode - Version 1\.7$') || {
+fenetre=$(AttendreFenetre -p "$partie" -t 10 "$titre") || {
     etat="the game has ended"
     Vivant "$partie" && etat="the game runs"
     fenetres=$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
@@ -96,7 +97,7 @@ montree() {
     [ -n "$fenetre" ]
 }
 Attendre 10 montree || true
-[ "$fenetre" = "Chromacode - Version 1.7" ] || Echec "no board window under sway: \"$fenetre\""
+[ "$fenetre" = "Chromacode - Version $CHROMACODE_VERSION" ] || Echec "no board window under sway: \"$fenetre\""
 ! grep -F 'Rejecting activate request' "$travail/sway.log" || Echec "sway refused the game's token"
 echo "  token $jeton: ${rendu#*-> }"
 # Closed as by its close box: sway asks the window to close.

@@ -1,9 +1,12 @@
-// The rules of the game: code draws, scoring, shuffle and outcome.
+// The rules of the game: code draws, scoring, shuffle and outcome, and a
+// round played through its verbs.
 #include "partie.h"
+#include "partieessai.h"
 
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
 
 using namespace chromacode;
 
@@ -16,14 +19,34 @@ Horloge HeureFixe(std::uint32_t ms)
 
 const std::uint32_t Matin = MillisecondesDuJour(3, 25, 45, 678);
 
-Partie PartieAvecEssai(const std::string &code, const std::array<int, 4> &essai, int rangee = 0)
+// A round whose clock reads `heure`, started at the lowest level that draws
+// `code`, then played to row `rangee` with tries that do not win.
+struct PartieDonnee
 {
-    Partie partie(HeureFixe(0));
-    partie.Combinaison = code;
-    partie.Rangee = rangee;
-    std::copy(essai.begin(), essai.end(), partie.Essais[rangee].begin());
-    return partie;
+    explicit PartieDonnee(const std::string &code, int rangee = 0)
+        : heure(HeureDuCode(code, NiveauDuCode(code))), partie([this] { return heure; })
+    {
+        partie.Commencer(NiveauDuCode(code));
+        const Trous perdant = code == "0000" ? Trous{1, 1, 1, 1} : Trous{0, 0, 0, 0};
+        while (partie.RangeeCourante() < rangee && !partie.PartieFinie()) {
+            PoserRangee(partie, perdant);
+            Repondre(partie);
+        }
+    }
+
+    std::uint32_t heure;
+    Partie partie;
+};
+
+Trous EnTrous(const QString &essai)
+{
+    Trous trous{};
+    for (int c = 0; c < NombreTrous; ++c)
+        trous[std::size_t(c)] = essai[c].digitValue();
+    return trous;
 }
+
+const Trous Vide{Trou, Trou, Trou, Trou};
 
 } // namespace
 
@@ -63,19 +86,20 @@ private slots:
         QFETCH(int, niveau);
         QFETCH(QString, combinaison);
         QFETCH(QString, reservoir);
-        Partie partie(HeureFixe(heure));
-        partie.Rangee = 7;
-        partie.generateur.etat = 99;
+        // A game played to row 7, its generator moved on by the checks.
+        PartieDonnee donnee("0123", 7);
+        Partie &partie = donnee.partie;
+        donnee.heure = heure;
         partie.TirerCombinaison(niveau);
-        QCOMPARE(QString::fromStdString(partie.Combinaison), combinaison);
-        QCOMPARE(QString::fromStdString(partie.Reservoir), reservoir);
-        QCOMPARE(partie.Rangee, 0);
+        QCOMPARE(QString::fromStdString(partie.Combinaison()), combinaison);
+        QCOMPARE(QString::fromStdString(partie.Reservoir()), reservoir);
+        QCOMPARE(partie.RangeeCourante(), 0);
         // Exactly four steps after the re-seed.
         Generateur attendu;
         attendu.Randomize(heure);
         for (int i = 0; i < 4; ++i)
             attendu.Random(2);
-        QCOMPARE(partie.generateur.etat, attendu.etat);
+        QCOMPARE(partie.EtatGenerateur(), attendu.etat);
     }
 
     void tirageRespecteLeNiveau()
@@ -85,29 +109,151 @@ private slots:
             for (std::uint32_t graine = 0; graine < 86'400'000u; graine += 4999) {
                 Partie partie(HeureFixe(graine));
                 partie.TirerCombinaison(niveau);
-                QVERIFY2(CombinaisonValide(partie.Combinaison, niveau), partie.Combinaison.c_str());
-                trous += int(std::count(partie.Combinaison.begin(), partie.Combinaison.end(), '6'));
+                const std::string &code = partie.Combinaison();
+                QVERIFY2(CombinaisonValide(code, niveau), code.c_str());
+                trous += int(std::count(code.begin(), code.end(), '6'));
             }
             QCOMPARE(trous > 0, niveau == Commando);
         }
     }
 
+    // A new game draws the code and empties row 0 and the answers; the
+    // colour, the last answer and the rows above are left as they were.
     void nouvellePartieGardeLeReste()
     {
+        PartieDonnee donnee("1123", 3);
+        Partie &partie = donnee.partie;
+        PoserRangee(partie, {1, 2, 3, 4});
+        Repondre(partie);
+        PoserRangee(partie, {1, Trou, 1, 1});
+        FinirPartie(partie);
+        partie.ChoisirCouleur(4);
+        QVERIFY(partie.PartieFinie() && partie.Repondue(3));
+        const std::string reponse = partie.Reponse();
+        donnee.heure = Matin;
+        partie.Commencer(Expert);
+        QCOMPARE(QString::fromStdString(partie.Combinaison()), QStringLiteral("3305"));
+        QCOMPARE(partie.Niveau(), int(Expert));
+        QVERIFY(!partie.PartieFinie() && !partie.EnVerification());
+        QCOMPARE(partie.RangeeCourante(), 0);
+        QCOMPARE(partie.CouleurChoisie(), 4);
+        QCOMPARE(partie.Reponse(), reponse);
+        QCOMPARE(partie.Essai(3), (Trous{1, 2, 3, 4}));
+        QCOMPARE(partie.Essai(0), Vide);
+        for (int r = 0; r < NombreRangees; ++r)
+            QVERIFY(!partie.Repondue(r) && partie.ReponseDonnee(r).empty());
+        QCOMPARE(partie.TrouSuivant(), 0);
+        QCOMPARE(partie.DernierTrou(), -1);
+    }
+
+    // The row composed through the verbs: what it holds, the hole the next
+    // peg goes to, the hole taken back first, the holes left empty. Each
+    // step: P<c> puts colour 2 into hole c, V<c> empties it, L<c> leaves it
+    // empty on purpose, E clears the row.
+    void composition_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("rangee");   // the row's holes, 6 for none
+        QTest::addColumn<int>("suivant");
+        QTest::addColumn<int>("dernier");
+        QTest::addColumn<QString>("laisses");  // holes left empty on purpose
+        QTest::newRow("nothing yet") << "" << "6666" << 0 << -1 << "";
+        QTest::newRow("in order") << "P0 P1" << "2266" << 2 << 1 << "";
+        QTest::newRow("out of order") << "P2 P0" << "2626" << 1 << 0 << "";
+        QTest::newRow("left empty, passed by") << "L0 P1" << "6266" << 2 << 1 << "0";
+        QTest::newRow("full row") << "P0 L1 P2 P3" << "2622" << -1 << 3 << "1";
+        QTest::newRow("taken back in turn") << "P0 P1 P2 V2 V1" << "2666" << 1 << 0 << "";
+        QTest::newRow("a peg taken out of the middle") << "P0 P1 P2 V1" << "2626" << 1 << 2 << "";
+        QTest::newRow("a peg again moves to the end") << "P0 P1 P0" << "2266" << 2 << 0 << "";
+        QTest::newRow("a peg over an empty hole") << "L1 P1" << "6266" << 0 << 1 << "";
+        QTest::newRow("empty hole taken back") << "P0 L1 V1" << "2666" << 1 << 0 << "";
+        QTest::newRow("cleared") << "P0 L1 P2 E" << "6666" << 0 << -1 << "";
+        QTest::newRow("cleared then played") << "L0 E P1" << "6266" << 0 << 1 << "";
+    }
+
+    void composition()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, rangee);
+        QFETCH(int, suivant);
+        QFETCH(int, dernier);
+        QFETCH(QString, laisses);
         Partie partie(HeureFixe(Matin));
-        partie.CouleurChoisie = 4;
-        partie.Reponse = "2110";
-        partie.Essais[3] = {1, 2, 3, 4};
-        partie.Rangee = 5;
-        partie.PartieFinie = true;
-        partie.TirerCombinaison(Expert);
-        partie.ViderRangee(0);
-        partie.PartieFinie = false;
-        QCOMPARE(partie.CouleurChoisie, 4);
-        QCOMPARE(partie.Reponse, std::string("2110"));
-        QCOMPARE(partie.Essais[3], (std::array<std::int32_t, 4>{1, 2, 3, 4}));
-        QCOMPARE(partie.Essais[0], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
-        QCOMPARE(partie.Rangee, 0);
+        partie.Commencer(Novice);
+        partie.ChoisirCouleur(2);
+        for (const QString &p : pas.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const int c = p.size() > 1 ? p[1].digitValue() : -1;
+            switch (p[0].toLatin1()) {
+            case 'P': partie.Poser(c); break;
+            case 'V': partie.Retirer(c); break;
+            case 'L': partie.LaisserVide(c); break;
+            default: partie.EffacerRangee(); break;
+            }
+        }
+        QCOMPARE(partie.Essai(0), EnTrous(rangee));
+        QCOMPARE(partie.TrouSuivant(), suivant);
+        QCOMPARE(partie.DernierTrou(), dernier);
+        QString lus;
+        for (int c = 0; c < NombreTrous; ++c)
+            if (partie.LaisseVide(c))
+                lus += QString::number(c);
+        QCOMPARE(lus, laisses);
+    }
+
+    // A check through the verbs: no peg while it runs, the answer kept once
+    // given, the next row fresh; the end of the game takes no peg either.
+    void verification()
+    {
+        Partie partie(HeureFixe(Matin));
+        partie.Commencer(Novice); // 3205
+        partie.ChoisirCouleur(3);
+        partie.Poser(0);
+        partie.LaisserVide(1);
+        partie.Soumettre();
+        QVERIFY(partie.EnVerification());
+        QCOMPARE(partie.TrouSuivant(), -1);
+        QVERIFY(!partie.Repondue(0));
+        QCOMPARE(Noires(partie.Reponse()), 1);
+        QCOMPARE(Blanches(partie.Reponse()), 0);
+        partie.DonnerReponse();
+        QVERIFY(partie.Repondue(0));
+        QCOMPARE(partie.ReponseDonnee(0), partie.Reponse());
+        QCOMPARE(int(partie.Conclure()), int(Issue::RangeeSuivante));
+        QVERIFY(!partie.EnVerification());
+        QCOMPARE(partie.RangeeCourante(), 1);
+        QVERIFY(!partie.Repondue(1) && !partie.LaisseVide(1));
+        QCOMPARE(partie.TrouSuivant(), 0);
+        QCOMPARE(partie.DernierTrou(), -1);
+        // The answers stay in order, each with its row.
+        const std::string premiere = partie.ReponseDonnee(0);
+        PoserRangee(partie, {3, 2, 0, 5});
+        QCOMPARE(int(Repondre(partie)), int(Issue::Gagne));
+        QVERIFY(partie.PartieFinie() && !partie.EnVerification());
+        QCOMPARE(partie.ReponseDonnee(0), premiere);
+        QCOMPARE(partie.ReponseDonnee(1), std::string("2222"));
+        QCOMPARE(partie.RangeeCourante(), 1);
+        QCOMPARE(partie.TrouSuivant(), -1);
+        // A new game during a check ends it.
+        partie.Commencer(Novice);
+        partie.Soumettre();
+        partie.Commencer(Novice);
+        QVERIFY(!partie.EnVerification());
+        QCOMPARE(partie.TrouSuivant(), 0);
+    }
+
+    // The pause after each key peg: 100 to 300 ms, drawn on from the shuffle's seed.
+    void pauses()
+    {
+        Partie partie(HeureFixe(Matin));
+        partie.Commencer(Novice);
+        partie.Soumettre();
+        Generateur attendu;
+        attendu.Randomize(Matin);
+        for (std::uint32_t n = 4; n >= 1; --n)
+            attendu.Random(n);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(partie.PauseFiche(), 100 * int(attendu.Random(3) + 1));
+        QCOMPARE(partie.EtatGenerateur(), attendu.etat);
     }
 
     void evaluation_data()
@@ -133,28 +279,40 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, essai);
         QFETCH(QString, reponse);
-        std::array<int, 4> trous{};
-        for (int c = 0; c < 4; ++c)
-            trous[c] = essai[c].digitValue();
-        Partie partie = PartieAvecEssai(code.toStdString(), trous, 3);
+        // On row 3, or on row 0 when every row would win.
+        PartieDonnee donnee(code.toStdString(), code == QLatin1String("6666") ? 0 : 3);
+        Partie &partie = donnee.partie;
+        PoserRangee(partie, EnTrous(essai));
         partie.EvaluerEssai();
-        QCOMPARE(QString::fromStdString(partie.Reponse), reponse);
-        QCOMPARE(QString::fromStdString(partie.Combinaison), code);
+        QCOMPARE(QString::fromStdString(partie.Reponse()), reponse);
+        QCOMPARE(QString::fromStdString(partie.Combinaison()), code);
     }
 
     // Every code and try over the seven symbols against the counting formula.
     void evaluationSuitLaFormule()
     {
-        Partie partie(HeureFixe(0));
-        for (int code = 0; code < 2401; ++code) {
-            std::string c;
-            for (int n = code, i = 0; i < 4; ++i, n /= 7)
-                c += char('0' + n % 7);
-            partie.Combinaison = c;
+        // The first time of day that draws each code at Commando, found in one pass.
+        std::map<std::string, std::uint32_t> heures;
+        std::uint32_t heure = 0;
+        Partie partie([&heure] { return heure; });
+        for (; heures.size() < 2401 && heure < 86'400'000u; ++heure) {
+            partie.TirerCombinaison(Commando);
+            heures.emplace(partie.Combinaison(), heure);
+        }
+        QCOMPARE(int(heures.size()), 2401);
+        for (const auto &[c, heureCode] : heures) {
+            heure = heureCode;
+            partie.Commencer(Commando);
+            QCOMPARE(partie.Combinaison(), c);
             for (int essai = 0; essai < 2401; ++essai) {
                 int comptesCode[7] = {}, comptesEssai[7] = {}, noires = 0;
                 for (int n = essai, i = 0; i < 4; ++i, n /= 7) {
-                    partie.Essais[0][i] = n % 7;
+                    if (n % 7 == Trou) {
+                        partie.Retirer(i);
+                    } else {
+                        partie.ChoisirCouleur(n % 7);
+                        partie.Poser(i);
+                    }
                     if (n % 7 == c[i] - '0') {
                         ++noires;
                     } else {
@@ -166,14 +324,14 @@ private slots:
                 for (int s = 0; s < 7; ++s)
                     blanches += std::min(comptesCode[s], comptesEssai[s]);
                 partie.EvaluerEssai();
-                const auto &r = partie.Reponse;
+                const std::string &r = partie.Reponse();
                 if (r.size() != 4 || std::count(r.begin(), r.end(), '2') != noires
                     || std::count(r.begin(), r.end(), '1') != blanches
                     || !std::is_sorted(r.begin(), r.begin() + noires, std::greater<>())) {
                     QFAIL(qPrintable(QStringLiteral("code %1, essai %2: %3")
                                          .arg(c.c_str()).arg(essai).arg(r.c_str())));
                 }
-                if (partie.Combinaison != c)
+                if (partie.Combinaison() != c)
                     QFAIL("the code changed while scoring");
             }
         }
@@ -223,48 +381,68 @@ private slots:
     {
         QFETCH(std::uint32_t, heure);
         QFETCH(QString, melange);
-        Partie partie(HeureFixe(heure));
-        partie.Reponse = "2110";
+        // 1211 against 1123 scores 2110.
+        PartieDonnee donnee("1123");
+        Partie &partie = donnee.partie;
+        PoserRangee(partie, {1, 2, 1, 1});
+        partie.EvaluerEssai();
+        QCOMPARE(partie.Reponse(), std::string("2110"));
+        donnee.heure = heure;
         partie.MelangerReponse();
-        QCOMPARE(QString::fromStdString(partie.Reponse), melange);
+        QCOMPARE(QString::fromStdString(partie.Reponse()), melange);
         Generateur attendu;
         attendu.Randomize(heure);
         for (std::uint32_t n = 4; n >= 1; --n)
             attendu.Random(n);
-        QCOMPARE(partie.generateur.etat, attendu.etat);
+        QCOMPARE(partie.EtatGenerateur(), attendu.etat);
+        // Submitting does the same two steps.
+        PartieDonnee soumise("1123");
+        PoserRangee(soumise.partie, {1, 2, 1, 1});
+        soumise.heure = heure;
+        soumise.partie.Soumettre();
+        QCOMPARE(QString::fromStdString(soumise.partie.Reponse()), melange);
+        QCOMPARE(soumise.partie.EtatGenerateur(), attendu.etat);
     }
 
     void issue_data()
     {
-        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("essai");    // against 0123
         QTest::addColumn<int>("rangee");
         QTest::addColumn<int>("issue");
-        QTest::newRow("win on row 0") << "2222" << 0 << int(Issue::Gagne);
-        QTest::newRow("win on row 9, not a loss") << "2222" << 9 << int(Issue::Gagne);
-        QTest::newRow("nothing on row 9 loses") << "0000" << 9 << int(Issue::Perdu);
-        QTest::newRow("three black on row 9 loses") << "2202" << 9 << int(Issue::Perdu);
-        QTest::newRow("nothing on row 0 goes on") << "0000" << 0 << int(Issue::RangeeSuivante);
-        QTest::newRow("nothing on row 8 goes on") << "0000" << 8 << int(Issue::RangeeSuivante);
+        QTest::newRow("win on row 0") << "0123" << 0 << int(Issue::Gagne);
+        QTest::newRow("win on row 9, not a loss") << "0123" << 9 << int(Issue::Gagne);
+        QTest::newRow("nothing on row 9 loses") << "4444" << 9 << int(Issue::Perdu);
+        QTest::newRow("three black on row 9 loses") << "0153" << 9 << int(Issue::Perdu);
+        QTest::newRow("nothing on row 0 goes on") << "4444" << 0 << int(Issue::RangeeSuivante);
+        QTest::newRow("nothing on row 8 goes on") << "4444" << 8 << int(Issue::RangeeSuivante);
     }
 
     void issue()
     {
-        QFETCH(QString, reponse);
+        QFETCH(QString, essai);
         QFETCH(int, rangee);
         QFETCH(int, issue);
-        Partie partie(HeureFixe(0));
-        partie.Combinaison = "0123";
-        partie.Reponse = reponse.toStdString();
-        partie.Rangee = rangee;
-        if (rangee < 9)
-            partie.Essais[rangee + 1] = {1, 1, 1, 1};
+        // A first game leaves pegs on the row after: the next row is emptied as it comes.
+        PartieDonnee donnee("0123", std::min(rangee + 1, 9));
+        Partie &partie = donnee.partie;
+        if (rangee < 9) {
+            PoserRangee(partie, {1, 1, 1, 1});
+            partie.Commencer(partie.Niveau());
+            while (partie.RangeeCourante() < rangee) {
+                PoserRangee(partie, {4, 4, 4, 4});
+                Repondre(partie);
+            }
+        }
+        PoserRangee(partie, EnTrous(essai));
+        partie.Soumettre();
+        partie.DonnerReponse();
         QCOMPARE(int(partie.Conclure()), issue);
         const bool finie = issue != int(Issue::RangeeSuivante);
-        QCOMPARE(partie.PartieFinie, finie);
-        QCOMPARE(partie.Rangee, finie ? rangee : rangee + 1);
+        QCOMPARE(partie.PartieFinie(), finie);
+        QCOMPARE(partie.RangeeCourante(), finie ? rangee : rangee + 1);
         if (!finie)
-            QCOMPARE(partie.Essais[rangee + 1], (std::array<std::int32_t, 4>{Trou, Trou, Trou, Trou}));
-        QCOMPARE(partie.Combinaison, std::string("0123"));
+            QCOMPARE(partie.Essai(rangee + 1), Vide);
+        QCOMPARE(partie.Combinaison(), std::string("0123"));
     }
 };
 

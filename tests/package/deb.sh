@@ -15,6 +15,7 @@ version=${CHROMACODE_VERSION:?the project version, set by ctest}
 echec() { Echec "$@"; }
 Outils cpack dpkg-deb dpkg dpkg-shlibdeps Xvfb xdotool xprop lintian hardening-check file readelf c++
 Travail
+titre=$(TitreFenetre)
 
 cpack --config "$build/CPackConfig.cmake" -B "$travail/paquet" >"$travail/cpack.log" 2>&1 \
     || { cat "$travail/cpack.log" >&2; echec "cpack failed"; }
@@ -105,7 +106,7 @@ Garder "$jeu"
 # The error box about a missing file would come before the board window.
 fenetre=""
 trouvee() {
-    fenetre=$(xdotool search --onlyvisible --name "^Chromacode - Version ${version//./\\.}\$" 2>/dev/null | head -n 1) || true
+    fenetre=$(xdotool search --onlyvisible --name "$titre" 2>/dev/null | head -n 1) || true
     [ -n "$fenetre" ] && return 0
     boite=$(xdotool search --onlyvisible --name '^Chromacode$' 2>/dev/null | head -n 1) || true
     [ -z "$boite" ] || echec "an error box came up instead of the board: $(cat "$travail/jeu.log")"

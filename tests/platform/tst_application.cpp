@@ -1,6 +1,6 @@
 // Failures let through by handlers: each becomes one error box, with the
 // application's title and the message, and the program goes on.
-#include "../board/essai.h"
+#include "essai.h"
 #include "erreur.h"
 
 #include <QPushButton>

@@ -34,9 +34,10 @@ Plateau "$fenetre"
 
 # A regular file and each other object in turn renamed onto each file, as
 # fast as the file system goes, one process per file; the regular file is a
-# hard link to a copy of the good one.
+# hard link to a copy of the good one. The swappers take what the game and
+# every other process leave idle (nice 19): beside other tests they slow none.
 echanger() {
-    exec python3 - "$1" "$2" <<'PYTHON'
+    exec nice -n 19 python3 - "$1" "$2" <<'PYTHON'
 import os, signal, sys
 cible, compte = sys.argv[1], sys.argv[2]
 bon, neuf, vieux = cible + ".bon", cible + ".neuf", cible + ".vieux"

@@ -1,6 +1,6 @@
 // Bad media and odd program folders: whatever lies beside the program, the
 // board shows the documented error box or plays on, and nothing worse.
-#include "../board/banc.h"
+#include "banc.h"
 #include "art.h"
 #include "erreur.h"
 #include "geometrie.h"
@@ -338,7 +338,7 @@ private slots:
         qInfo("peak memory grew by %ld KiB", PicMemoireKo() - avant);
 
         QCOMPARE(sons.noms, QStringList{"Zoom.wav"});
-        QVERIFY(CombinaisonValide(f->Jeu.Combinaison, Novice));
+        QVERIFY(CombinaisonValide(f->PartieJouee().Combinaison(), Novice));
         QVERIFY(f->BoutonOK->isEnabled() && f->BoutonEffacer->isEnabled());
         QCOMPARE(f->ImagePlateauBas->Picture().Image(), f->PlateauBasVierge.Image());
         QVERIFY(!f->ImagePions->Picture().IsEmpty());
@@ -517,7 +517,7 @@ private slots:
         // The code drawn into the working board, with or without the cover.
         Banc decouvert(Heure, true, true, 1);
         Banc couvert(Heure, true, false, 1);
-        QCOMPARE(decouvert.fenetre->Jeu.Combinaison, f->Jeu.Combinaison);
+        QCOMPARE(decouvert.fenetre->PartieJouee().Combinaison(), f->PartieJouee().Combinaison());
         const QImage attendu = (visible ? decouvert : couvert).fenetre->ImagePlateauHaut->Picture().Image();
         QCOMPARE(f->ImagePlateauHaut->Picture().Image(), attendu);
         QVERIFY(attendu != (visible ? couvert : decouvert).fenetre->ImagePlateauHaut->Picture().Image());
@@ -583,7 +583,7 @@ private slots:
         const QString message = Attendu(Effet(issue), chemin);
         // One peg placed, then the file goes bad.
         QTest::mouseClick(f.ImagePlateauBas, Qt::LeftButton, {}, QPoint(g::PositionPion(2, 0).x + 12, g::PositionPion(2, 0).y + 12));
-        QCOMPARE(f.Jeu.Essais[0][2], 0);
+        QCOMPARE(f.PartieJouee().Pion(2, 0), 0);
         QVERIFY(QFile::remove(chemin));
         switch (cas) {
         case CasEnCours::Emptied: {
@@ -622,23 +622,22 @@ private slots:
             QSKIP("running as root and unable to drop privileges");
         QCOMPARE(boites_, (QStringList{TitreApplication(), message}));
         QCOMPARE(banc.sons.noms, QStringList{"Zoom.wav"});
-        QCOMPARE(f.Jeu.Rangee, 0);
-        QCOMPARE(f.Jeu.Essais[0][2], 0);
+        QCOMPARE(f.PartieJouee().RangeeCourante(), 0);
+        QCOMPARE(f.PartieJouee().Pion(2, 0), 0);
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), bas);
         QCOMPARE(f.Compteur->text(), QStringLiteral("01"));
 
         // A win whose reveal fails: the game is over, the code stays hidden.
-        f.Jeu.Combinaison = "0000";
-        for (int c = 0; c < 4; ++c)
-            f.Jeu.Essais[0][c] = 0;
+        const std::string code = f.PartieJouee().Combinaison();
+        banc.Composer({code[0] - '0', code[1] - '0', code[2] - '0', code[3] - '0'});
         boites_.clear();
         {
             SansPrivileges sansPrivileges(cas == CasEnCours::MadeUnreadable);
             banc.Valider();
         }
         QCOMPARE(boites_, (QStringList{TitreApplication(), message}));
-        QVERIFY(f.Jeu.PartieFinie);
+        QVERIFY(f.PartieJouee().PartieFinie());
         QVERIFY(!f.BoutonOK->isEnabled() && !f.BoutonEffacer->isEnabled());
         QVERIFY(!f.VerificationEnCours());
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), haut);
@@ -653,7 +652,7 @@ private slots:
         boites_.clear();
         f.NouvellePartie->trigger();
         QCOMPARE(boites_, QStringList{});
-        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.Jeu.PartieFinie);
+        QVERIFY(f.BoutonOK->isEnabled() && f.BoutonEffacer->isEnabled() && !f.PartieJouee().PartieFinie());
         QCOMPARE(f.ImagePlateauBas->Picture().Image(), f.PlateauBasVierge.Image());
         Banc decouvert(Heure, true, true, 1);
         QCOMPARE(f.ImagePlateauHaut->Picture().Image(), decouvert.fenetre->ImagePlateauHaut->Picture().Image());

@@ -2,7 +2,7 @@
 // moves, drags, the menu shortcuts and level changes, fast and also inside
 // the pauses of a check; the game's state is checked after every event.
 // CHROMACODE_GRAINE sets the seed, CHROMACODE_EVENEMENTS the number of events.
-#include "../board/banc.h"
+#include "banc.h"
 #include "aproposweb.h"
 #include "erreur.h"
 #include "geometrie.h"
@@ -178,7 +178,7 @@ void TestSinge::Pas()
     if (phase_ == Sauvage && evenements_ >= finPhase_) {
         phase_ = ++phasesJoueur_ % 2 ? Perdre : Gagner;
         finPhase_ = evenements_ + 5000;
-    } else if (phase_ != Sauvage && ((f_->Jeu.PartieFinie && !f_->VerificationEnCours()) || evenements_ >= finPhase_)) {
+    } else if (phase_ != Sauvage && ((f_->PartieJouee().PartieFinie() && !f_->VerificationEnCours()) || evenements_ >= finPhase_)) {
         phase_ = Sauvage;
         finPhase_ = evenements_ + 400;
     }
@@ -207,11 +207,11 @@ void TestSinge::Cliquer(QPoint p, Qt::MouseButton bouton)
 // A player who found the code: the code's pegs into the current row, then "Valider".
 void TestSinge::JouerLeCode()
 {
-    derniereAction_ = QStringLiteral("playing the code %1").arg(QString::fromStdString(f_->Jeu.Combinaison));
-    const std::string code = f_->Jeu.Combinaison;
+    derniereAction_ = QStringLiteral("playing the code %1").arg(QString::fromStdString(f_->PartieJouee().Combinaison()));
+    const std::string code = f_->PartieJouee().Combinaison();
     for (int c = 0; c < 4; ++c) {
         const int d = code[c] - '0';
-        const g::Point pion = g::PositionPion(c, f_->Jeu.Rangee);
+        const g::Point pion = g::PositionPion(c, f_->PartieJouee().RangeeCourante());
         const QPoint trou(g::PlateauBas.x + pion.x + 12, g::PlateauBas.y + pion.y + 12);
         if (d < Trou) {
             Cliquer(QPoint(g::Palette.x + 15, g::Palette.y + 14 + 28 * d));
@@ -232,7 +232,7 @@ QPoint TestSinge::PointVise()
     switch (hasard_.bounded(6)) {
     case 0:
     case 1: {
-        const g::Point pion = g::PositionPion(int(hasard_.bounded(4)), f_->Jeu.Rangee);
+        const g::Point pion = g::PositionPion(int(hasard_.bounded(4)), f_->PartieJouee().RangeeCourante());
         p = QPoint(g::PlateauBas.x + pion.x + 12, g::PlateauBas.y + pion.y + 12);
         break;
     }
@@ -315,7 +315,7 @@ bool TestSinge::eventFilter(QObject *objet, QEvent *evenement)
             && f_->BoutonOK->rect().contains(souris->position().toPoint())) {
             SuivreVerification();
             ++lancees_;
-            finieAvantVerification_ = f_->Jeu.PartieFinie;
+            finieAvantVerification_ = f_->PartieJouee().PartieFinie();
             static_cast<QObject *>(f_->BoutonOK)->event(evenement);
             partieVerifiee_ = partie_;
             Verifier("after \"Valider\"");
@@ -330,8 +330,8 @@ void TestSinge::SuivreVerification()
 {
     if (partieVerifiee_ < 0 || f_->VerificationEnCours())
         return;
-    if (partieVerifiee_ == partie_ && !finieAvantVerification_ && f_->Jeu.PartieFinie)
-        ++(f_->Jeu.Reponse == "2222" ? victoires_ : defaites_);
+    if (partieVerifiee_ == partie_ && !finieAvantVerification_ && f_->PartieJouee().PartieFinie())
+        ++(f_->PartieJouee().Reponse() == "2222" ? victoires_ : defaites_);
     partieVerifiee_ = -1;
 }
 
@@ -346,47 +346,47 @@ void TestSinge::Verifier(const char *quoi)
                                                                        derniereAction_).arg(evenements_);
         qWarning("%s", qPrintable(derniereAction_));
     };
-    const Partie &jeu = f_->Jeu;
-    if (!CombinaisonValide(jeu.Combinaison, f_->Niveau->ItemIndex()))
+    const Partie &jeu = f_->PartieJouee();
+    if (!CombinaisonValide(jeu.Combinaison(), f_->Niveau->ItemIndex()))
         return faute(QStringLiteral("code %1 invalid at level %2")
-                         .arg(QString::fromStdString(jeu.Combinaison)).arg(f_->Niveau->ItemIndex()));
-    if (jeu.Rangee < 0 || jeu.Rangee > 9)
-        return faute(QStringLiteral("row %1").arg(jeu.Rangee));
-    if (jeu.CouleurChoisie < 0 || jeu.CouleurChoisie >= NombreCouleurs)
-        return faute(QStringLiteral("colour %1").arg(jeu.CouleurChoisie));
-    if (f_->Compteur->text() != QStringLiteral("%1").arg(jeu.Rangee + 1, 2, 10, QLatin1Char('0')))
-        return faute(QStringLiteral("counter %1 on row %2").arg(f_->Compteur->text()).arg(jeu.Rangee));
+                         .arg(QString::fromStdString(jeu.Combinaison())).arg(f_->Niveau->ItemIndex()));
+    if (jeu.RangeeCourante() < 0 || jeu.RangeeCourante() > 9)
+        return faute(QStringLiteral("row %1").arg(jeu.RangeeCourante()));
+    if (jeu.CouleurChoisie() < 0 || jeu.CouleurChoisie() >= NombreCouleurs)
+        return faute(QStringLiteral("colour %1").arg(jeu.CouleurChoisie()));
+    if (f_->Compteur->text() != QStringLiteral("%1").arg(jeu.RangeeCourante() + 1, 2, 10, QLatin1Char('0')))
+        return faute(QStringLiteral("counter %1 on row %2").arg(f_->Compteur->text()).arg(jeu.RangeeCourante()));
 
     const QImage bas = f_->ImagePlateauBas->Picture().Image();
     const QImage &vierge = f_->PlateauBasVierge.Image();
     for (int c = 0; c < 4; ++c) {
-        const int couleur = jeu.Essais[jeu.Rangee][c];
+        const int couleur = jeu.Pion(c, jeu.RangeeCourante());
         if (couleur < 0 || couleur > Trou)
             return faute(QStringLiteral("hole %1 holds %2").arg(c).arg(couleur));
-        const QRect cellule = VersQt(g::RectangleCase(c, jeu.Rangee));
+        const QRect cellule = VersQt(g::RectangleCase(c, jeu.RangeeCourante()));
         if (!MemeZone(bas, couleur == Trou ? vierge : avecPions_[couleur], cellule))
-            return faute(QStringLiteral("hole %1 of row %2 does not show %3").arg(c).arg(jeu.Rangee).arg(couleur));
+            return faute(QStringLiteral("hole %1 of row %2 does not show %3").arg(c).arg(jeu.RangeeCourante()).arg(couleur));
     }
-    for (int r = jeu.Rangee + 1; r < 10; ++r)
+    for (int r = jeu.RangeeCourante() + 1; r < 10; ++r)
         if (!MemeZone(bas, vierge, VersQt(g::RectangleRangee(r))))
-            return faute(QStringLiteral("row %1 above the current row %2 is not clean").arg(r).arg(jeu.Rangee));
+            return faute(QStringLiteral("row %1 above the current row %2 is not clean").arg(r).arg(jeu.RangeeCourante()));
 
     const bool enCours = f_->VerificationEnCours();
-    const bool composition = !jeu.PartieFinie && !enCours;
+    const bool composition = !jeu.PartieFinie() && !enCours;
     if (f_->BoutonOK->isEnabled() != composition || f_->BoutonEffacer->isEnabled() != composition)
         return faute(QStringLiteral("buttons %1/%2 while %3")
                          .arg(f_->BoutonOK->isEnabled()).arg(f_->BoutonEffacer->isEnabled())
-                         .arg(jeu.PartieFinie ? "finished" : enCours ? "checking" : "composing"));
+                         .arg(jeu.PartieFinie() ? "finished" : enCours ? "checking" : "composing"));
 
     // The code stays covered until the end of the game, and shows after it.
     const QImage haut = f_->ImagePlateauHaut->Picture().Image();
-    if (!jeu.PartieFinie && haut != couvert_)
+    if (!jeu.PartieFinie() && haut != couvert_)
         return faute(QStringLiteral("code uncovered during the game"));
-    if (jeu.PartieFinie && !enCours) {
+    if (jeu.PartieFinie() && !enCours) {
         TBitmap revele;
         revele.LoadFromFile(banc_->Medias() + QStringLiteral("PlateauHaut.bmp"));
         for (int k = 1; k <= 4; ++k) {
-            const int d = jeu.Combinaison[k - 1] - '0';
+            const int d = jeu.Combinaison()[k - 1] - '0';
             if (d < Trou)
                 revele.Draw(g::PositionCode(k).x, g::PositionCode(k).y, f_->Pions[d]);
         }

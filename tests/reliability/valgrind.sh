@@ -7,11 +7,11 @@ set -euo pipefail
 programme=$1
 suppressions=$2
 journal=${3:-$(mktemp --suffix=.valgrind.log)}
-version=${CHROMACODE_VERSION:?the project version, set by ctest}
 # shellcheck source=../../scripts/essais.sh
 . "$(dirname "$0")/../../scripts/essais.sh"
 Outils -77 valgrind Xvfb xdotool xwininfo import convert
 Travail
+titre=$(TitreFenetre)
 XvfbPrive "$travail" || Echec "no X server"
 # No session bus: nothing forks to start one.
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
@@ -23,7 +23,7 @@ valgrind --error-exitcode=3 --errors-for-leak-kinds=definite --leak-check=full -
 jeu=$!
 Garder "$jeu"
 
-fenetre=$(AttendreFenetre -p "$jeu" -t 120 "^Chromacode - Version ${version//./\\.}\$") \
+fenetre=$(AttendreFenetre -p "$jeu" -t 120 "$titre") \
     || { echo "the board window never showed"; cat "$journal"; exit 1; }
 Plateau "$fenetre"
 Couleur 2                # red in the palette

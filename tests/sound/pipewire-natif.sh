@@ -11,6 +11,7 @@ jeu=$1
 Outils -77 pipewire wireplumber pw-record pw-dump
 Outils Xvfb xdotool /usr/bin/python3
 Travail
+titre=$(TitreFenetre)
 XvfbPrive "$travail" || Echec "no X server"
 SansBus
 ServeurSonPrive "$travail" natif || Echec "no private PipeWire"
@@ -21,7 +22,7 @@ Attendre 30 test -s "$travail/son.raw" || Echec "the recording records nothing"
 env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
 Garder "$partie"
-fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') || Echec "no board window: $(cat "$travail/jeu.log")"
+fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
 Plateau "$fenetre"
 Entendu "$travail/son.raw" 1 >/dev/null || Echec "the start's cue was never heard"
 debut=$(Entendu "$travail/son.raw" 1 0 calme) || Echec "the start's cue never ended"

@@ -11,6 +11,7 @@ jeu=$1
 . "$(dirname "$0")/../../scripts/essais.sh"
 Outils Xvfb xdotool pactl /usr/bin/python3
 Travail
+titre=$(TitreFenetre)
 XvfbPrive "$travail" || Echec "no X server"
 ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
@@ -21,7 +22,7 @@ env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail
     PULSE_CLIENTCONFIG=/dev/null "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
 Garder "$partie"
-fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') || Echec "no board window: $(cat "$travail/jeu.log")"
+fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
 Plateau "$fenetre"
 
 # The start's whoosh, then the palette's cue, killed as it sounds.

@@ -14,6 +14,7 @@ ici=$(dirname "$0")
 . "$ici/../../scripts/essais.sh"
 Outils Xvfb xdotool import convert pactl /usr/bin/python3
 Travail
+titre=$(TitreFenetre)
 XvfbPrive "$travail" || Echec "no X server"
 SansBus
 
@@ -28,7 +29,7 @@ env -u LD_LIBRARY_PATH -u SDL_AUDIODRIVER -u AUDIODEV -u PULSE_SERVER -u PIPEWIR
 partie=$!
 Garder "$partie"
 
-fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version 1\.7$') || Echec "no board window: $(cat "$travail/jeu.log")"
+fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
 Plateau "$fenetre"
 Couleur 1                # yellow in the palette
 Pion 0 0                 # a peg in the first row

@@ -2,12 +2,15 @@
 
 // A board window on a private program folder, with a fixed clock, a timer
 // on a virtual clock and a sound player that records the cues it is asked
-// to play and when.
+// to play and when; the round set up through the window's own controls.
 
 #include "erreur.h"
+#include "geometrie.h"
 #include "essai.h"
 #include "plateau.h"
 #include "etiquette.h"
+#include "groupe.h"
+#include "partieessai.h"
 #include "sons.h"
 #include "tempsvirtuel.h"
 
@@ -88,6 +91,44 @@ struct Banc
     {
         QTest::mouseClick(fenetre->BoutonOK, Qt::LeftButton);
         temps.Derouler();
+    }
+
+    // Composes a try with real presses: palette, then the hole; Trou leaves the hole as it is.
+    void Composer(const std::array<int, 4> &couleurs)
+    {
+        for (int c = 0; c < 4; ++c) {
+            if (couleurs[std::size_t(c)] == Trou)
+                continue;
+            Couleur(couleurs[std::size_t(c)]);
+            const geometrie::Point p = geometrie::PositionPion(c, fenetre->PartieJouee().RangeeCourante());
+            QTest::mouseClick(fenetre->ImagePlateauBas, Qt::LeftButton, {}, QPoint(p.x + 12, p.y + 12));
+        }
+    }
+    // Picks colour i on the palette.
+    void Couleur(int i) { QTest::mouseClick(fenetre->ImagePions, Qt::LeftButton, {}, QPoint(15, 28 * i + 14)); }
+    // Submits rows as they are until row r is the current one, or the game ends.
+    void AllerARangee(int r)
+    {
+        while (fenetre->PartieJouee().RangeeCourante() < r && !fenetre->PartieJouee().PartieFinie())
+            Valider();
+    }
+    // Submits rows as they are until the game ends.
+    void Finir()
+    {
+        while (!fenetre->PartieJouee().PartieFinie())
+            Valider();
+    }
+    // A new game whose hidden code is `code`, at the lowest level that draws
+    // it: the clock is set to a time that draws it, then set back.
+    void Code(const std::string &code)
+    {
+        const int niveau = NiveauDuCode(code);
+        if (fenetre->Niveau->ItemIndex() != niveau)
+            QTest::mouseClick(fenetre->Niveau->Element(niveau), Qt::LeftButton);
+        const std::uint32_t heure = heure_;
+        heure_ = HeureDuCode(code, niveau);
+        fenetre->NouvellePartieClick();
+        heure_ = heure;
     }
 
     QTemporaryDir dossier;
