@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +28,9 @@
 namespace chromacode {
 
 namespace {
+
+// Off by default; tests turn it on to tell a cue dropped for its age from one never asked for.
+Q_LOGGING_CATEGORY(lcSon, "chromacode.son", QtWarningMsg)
 
 constexpr FormatAudio FormatPeripherique = FormatLecteur;
 constexpr int Canaux = FormatLecteur.canaux;
@@ -174,8 +178,10 @@ struct Peripherique
             couper();
         p->dernierAppel = maintenant;
         if (const Echantillons *nouveau = p->demande.exchange(nullptr, std::memory_order_acquire)) {
-            if (maintenant - p->demandeA.load(std::memory_order_relaxed) > p->ageMax) {
-                p->compte->perimes.fetch_add(1, std::memory_order_relaxed);
+            const qint64 age = maintenant - p->demandeA.load(std::memory_order_relaxed);
+            if (age > p->ageMax) {
+                p->compte->agePerime.store(age, std::memory_order_relaxed);
+                p->compte->perimes.fetch_add(1, std::memory_order_release);
             } else {
                 couper();
                 p->voix = {nouveau, 0, -1};
@@ -260,6 +266,7 @@ LecteurSdl::LecteurSdl(ReglagesLecteur reglages) : reglages_(std::move(reglages)
     lien_->contexte = &contexte_;
     fermeture_.setSingleShot(true);
     QObject::connect(&fermeture_, &QTimer::timeout, &contexte_, [this] {
+        SignalerPerimes();
         if (etat_ != Etat::Ouvert)
             return;
         const bool sonne = peripherique_->sonne.load(std::memory_order_relaxed) || peripherique_->demande.load();
@@ -496,9 +503,20 @@ std::shared_ptr<const Echantillons> LecteurSdl::Charger(const QString &chemin)
 
 void LecteurSdl::Jouer(Bruitage bruitage) { JouerFichier(Fichier(bruitage)); }
 
+void LecteurSdl::SignalerPerimes()
+{
+    const int perimes = compte_->perimes.load(std::memory_order_acquire);
+    if (perimes == perimesSignales_)
+        return;
+    qCInfo(lcSon, "%d cue(s) dropped, the last %lld ms after its request", perimes - perimesSignales_,
+           compte_->agePerime.load(std::memory_order_relaxed) / 1000000);
+    perimesSignales_ = perimes;
+}
+
 void LecteurSdl::JouerFichier(const QString &chemin)
 {
     const qint64 instant = NsMaintenant();
+    SignalerPerimes();
     switch (etat_) {
     case Etat::Ouvert:
         if (!Perdu()) {

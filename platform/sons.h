@@ -82,6 +82,7 @@ struct CompteSons
 {
     std::atomic<int> commences = 0; // started
     std::atomic<int> perimes = 0;   // dropped, too old when the device could take them
+    std::atomic<qint64> agePerime = 0; // how old the last one dropped was, in nanoseconds
 };
 
 // The sound player over SDL2, mixing its cues itself. The audio device opens
@@ -132,6 +133,8 @@ private:
     // is only ever called from one thread at a time; false, with nothing
     // started, when no thread can be made.
     bool Enchainer(std::function<void()> travail);
+    // Says on the chromacode.son log what was dropped since the last time.
+    void SignalerPerimes();
 
     ReglagesLecteur reglages_;
     Etat etat_ = Etat::Ferme;
@@ -147,6 +150,7 @@ private:
     QByteArray pilote_;         // SDL's driver that opened the device last
     QObject contexte_;          // receives the end of an opening on the GUI thread
     QTimer fermeture_;
+    int perimesSignales_ = 0;
 };
 
 } // namespace chromacode

@@ -512,10 +512,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
             QTRY_COMPARE(seul.Compte().perimes.load(), 1);
             QCOMPARE(seul.Compte().commences.load(), 0);
+            // The drop is told on the log, once, at the next cue.
+            QLoggingCategory::setFilterRules(QStringLiteral("chromacode.son.info=true"));
+            QTest::ignoreMessage(QtInfoMsg,
+                                 QRegularExpression(QStringLiteral("^1 cue\\(s\\) dropped, the last \\d+ ms after its request$")));
             seul.JouerFichier(pong);
             QTRY_COMPARE(seul.Compte().commences.load(), 1);
             QCOMPARE(seul.Compte().perimes.load(), 1);
             QCOMPARE(seul.Pilote(), QByteArray("dummy"));
+            QLoggingCategory::setFilterRules(QString());
             *lent = false; // its closing, which the end waits for
         }
         lecteur_ = std::make_unique<LecteurSdl>();
