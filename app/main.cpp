@@ -30,7 +30,7 @@ namespace {
 class LecteurMuet : public LecteurSons
 {
 public:
-    void Jouer(const QString &) override {}
+    void Jouer(Bruitage) override {}
 };
 
 int Jouer(int argc, char *argv[], Sonorite sonorite)

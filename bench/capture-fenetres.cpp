@@ -21,7 +21,7 @@ namespace {
 class SonsMuets : public LecteurSons
 {
 public:
-    void Jouer(const QString &) override {}
+    void Jouer(Bruitage) override {}
 };
 
 bool Enregistrer(QWidget &fenetre, const QDir &dossier, const char *nom)

@@ -107,11 +107,11 @@ int main(int argc, char **argv)
         const double deux = std::max(reference, SecondeDifferenceMax(premier, 0, premier.size()));
         for (int t = 0; t < tours; ++t) {
             const double debut = MaintenantMs();
-            lecteur.Jouer(medias + c.premier + ".wav");
+            lecteur.JouerFichier(medias + c.premier + ".wav");
             // Spread the cut over the device's buffer period.
             Attendre(c.apresMs + t % 7);
             const double coupe = MaintenantMs();
-            lecteur.Jouer(medias + c.second + ".wav");
+            lecteur.JouerFichier(medias + c.second + ".wav");
             Attendre(600);
             const auto x = enregistreur.Echantillons();
             const std::size_t ms = Enregistreur::Frequence / 1000;

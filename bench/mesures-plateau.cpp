@@ -62,7 +62,7 @@ std::vector<Evenement> journal;
 class SonsMuets : public LecteurSons
 {
 public:
-    void Jouer(const QString &) override { journal.push_back({Evenement::Son, Maintenant()}); }
+    void Jouer(Bruitage) override { journal.push_back({Evenement::Son, Maintenant()}); }
 };
 
 // Notes when the paint events of one widget have been handled, and what they

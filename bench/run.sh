@@ -22,8 +22,9 @@
 #                     present (a bus of its own, accessibility switched on, as a
 #                     screen reader leaves it) when at-spi2-core is installed; non: skip
 #   BENCH_PARTIES=5   whole games per program (ten checks at the keyboard, about
-#                     35 s each), for the peak memory after a game and the cost
-#                     of a check; 0 skips
+#                     38 s each), for the peak memory after a game and the cost
+#                     of a row's keys and of a check; 0 skips
+#   BENCH_REF_VERIFICATION_MS=1.8  the reference for a check's processor time
 # Installs nothing; colorcode and gnome-mastermind are measured when present.
 set -euo pipefail
 
@@ -262,6 +263,7 @@ if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; t
     ligne "mesure" "programme" "mediane" "min" "max" "unit" "rapport au plancher"
     for mesure in "vmhwm_partie_kib|memoire: VmHWM apres la partie|MiB" "vmhwm_kib|memoire: VmHWM au depart|MiB" \
         "bibliotheques_partie|bibliotheques apres la partie|" "partie_tics_ms|processeur par verification|ms" \
+        "rangee_cpu_us|processeur: 4 touches d'une rangee|ms" "verification_cpu_us|processeur: une verification|ms" \
         "partie_fils_nes|fils nes par verification|"; do
         IFS='|' read -r cle nom unite <<<"$mesure"
         for id in "${jeux[@]}"; do
@@ -272,10 +274,18 @@ if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; t
                 vmhwm*) m=$(en_mio "$m") a=$(en_mio "$a") b=$(en_mio "$b") ;;
                 partie_*) read -r m a b <<<"$(awk -v m="$m" -v a="$a" -v b="$b" 'BEGIN {
                     if (m == "-") print "- - -"; else printf "%.1f %.1f %.1f\n", m / 10, a / 10, b / 10 }')" ;;
+                *_cpu_us) read -r m a b <<<"$(awk -v m="$m" -v a="$a" -v b="$b" 'BEGIN {
+                    if (m == "-") print "- - -"; else printf "%.2f %.2f %.2f\n", m / 1000, a / 1000, b / 1000 }')" ;;
             esac
             ligne "$nom" "${libelle[$id]}" "$m" "$a" "$b" "$unite" "$r"
         done
     done
+    # A check against gnome-mastermind's whole check, measured at 1.8 ms on
+    # this machine when it was installed (BENCH_REF_VERIFICATION_MS).
+    ref_verif=${BENCH_REF_VERIFICATION_MS:-1.8}
+    m=$(stat jeu verification_cpu_us p | cut -d' ' -f1)
+    printf '%-34s %-30s %9s %9s %9s  %-4s %s\n' "processeur: une verification" "gnome-mastermind (reference)" \
+        "$ref_verif" - - ms "Chromacode sans serveur: $(rapport "$(awk -v m="$m" 'BEGIN { print m == "-" ? "-" : m / 1000 }')" "$ref_verif")"
 fi
 
 # Sound at the server: the delay from a press to its first audible sample,

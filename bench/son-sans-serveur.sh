@@ -7,7 +7,8 @@
 # the processor time of a check alone (perf's task-clock from the press on
 # "Valider" to the end of the check, the median of ten). Then the same with a private sound server for the memory of a
 # whole game: peak resident memory and the heap's resident size, after the
-# start and after ten rows.
+# start and after ten rows. SANS_SERVEUR=non skips the first part,
+# MEMOIRE=non the second.
 #   bench/son-sans-serveur.sh GAME-FOLDER...
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,6 +48,7 @@ bibliotheques() {
 }
 
 for t in $(seq "$tours"); do
+    [ "${SANS_SERVEUR:-oui}" = oui ] || break
     for jeu in "$@"; do
         demarrer "$jeu"
         strace -f -qq -e trace=clone,clone3 -o "$travail/clones" -p "$partie" &
@@ -82,7 +84,11 @@ for t in $(seq "$tours"); do
         sleep 1
         fin=$(awk '/^VmHWM/ { print $2 }' "/proc/$partie/status")
         tas2=$(awk '/\[heap\]/ { h = 1; next } h && /^Rss:/ { print $2; exit }' "/proc/$partie/smaps")
-        echo "round $t $(basename "$jeu") with $serveurSon: peak resident $debut -> $fin KiB; heap resident $tas -> $tas2 KiB (+$((tas2 - tas)))"
+        rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$partie/status")
+        sleep 4 # the device closes 3 s after the last cue
+        rss2=$(awk '/^VmRSS/ { print $2 }' "/proc/$partie/status")
+        tas3=$(awk '/\[heap\]/ { h = 1; next } h && /^Rss:/ { print $2; exit }' "/proc/$partie/smaps")
+        echo "round $t $(basename "$(dirname "$jeu")")/$(basename "$jeu") with $serveurSon: peak resident $debut -> $fin KiB; heap resident $tas -> $tas2 KiB (+$((tas2 - tas))); resident $rss KiB, 4 s later (device closed) $rss2 KiB, heap $tas3 KiB"
         Finir "$partie"
     done
 done

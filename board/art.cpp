@@ -23,13 +23,14 @@ int EchelleImage(const char *nom)
     return a && a[1] >= '2' && a[1] <= '9' && a[2] == 'x' && !a[3] ? a[1] - '0' : 1;
 }
 
-// Gives the kernel advice on the whole pages that lie inside [debut, fin):
-// the pages at either end may hold a neighbouring picture.
+// Gives the kernel advice on the pages of the pictures in [debut, fin). Each
+// picture starts a page and the block of pictures ends on one, so the page
+// that holds a picture's end holds nothing else.
 void Conseiller(const unsigned char *debut, const unsigned char *fin, int conseil)
 {
     static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto a = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
-    const auto b = reinterpret_cast<std::uintptr_t>(fin) & ~(page - 1);
+    const auto a = reinterpret_cast<std::uintptr_t>(debut) & ~(page - 1);
+    const auto b = (reinterpret_cast<std::uintptr_t>(fin) + page - 1) & ~(page - 1);
     if (b > a)
         madvise(reinterpret_cast<void *>(a), b - a, conseil);
 }
@@ -51,7 +52,7 @@ void SeparerEchelles(int facteur)
     for (int i = 0; i < NombreImagesEmbarquees; ++i) {
         const ImageEmbarquee &e = ImagesEmbarquees[i];
         const bool usage = EchelleImage(e.nom) == facteur;
-        if (debut && usage == enUsage && e.debut >= fin && e.debut - fin < 64) {
+        if (debut && usage == enUsage && e.debut >= fin && e.debut - fin < 4096) {
             fin = e.fin;
             continue;
         }
@@ -61,6 +62,15 @@ void SeparerEchelles(int facteur)
         enUsage = usage;
     }
     conseiller();
+}
+
+// Random-read advice on every picture before anything reads the program's
+// read-only data: a static initialiser reading a constant beside the pictures
+// would otherwise bring the folio around it in, pictures and all, before the
+// scale in use is known. It reads nothing itself, not even the table.
+[[gnu::constructor(101)]] void EcarterImages()
+{
+    Conseiller(chromacode_images_debut, chromacode_images_fin, MADV_RANDOM);
 }
 
 TBitmap Charger(const char *nom, int facteur)

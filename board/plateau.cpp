@@ -303,6 +303,7 @@ void TForm1::FormCreate()
     if (!RepertoireProgramme.endsWith(QLatin1Char('/')))
         RepertoireProgramme += QLatin1Char('/');
     RepertoireMedias = RepertoireProgramme + QStringLiteral("Medias/");
+    sons_->Medias(RepertoireMedias);
     titre_ = QStringLiteral("Chromacode - Version ") + NumeroVersion;
     setWindowTitle(titre_);
     // Said without the dash, which a screen reader would name.
@@ -345,14 +346,9 @@ void TForm1::DessinerPalette()
     ImagePions->SetPicture(palette);
 }
 
-void TForm1::JouerSon(const QString &nom)
-{
-    sons_->Jouer(RepertoireMedias + nom);
-}
-
 void TForm1::JouerSon(Bruitage bruitage)
 {
-    JouerSon(FichierBruitage(bruitage));
+    sons_->Jouer(bruitage);
 }
 
 void TForm1::AfficherCompteur()

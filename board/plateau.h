@@ -143,7 +143,6 @@ private:
     TBitmap ChargerPlateauHaut() const; // throws EErreur, changing nothing
     void DessinerCombinaison();
     void DessinerCombinaison(TBitmap haut);
-    void JouerSon(const QString &nom);   // a file of the media folder
     void JouerSon(Bruitage bruitage);
     void AfficherCompteur();
     bool SurTrouCourant(int x, int y) const;

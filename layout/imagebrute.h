@@ -37,3 +37,11 @@ extern const ImageEmbarquee ImagesEmbarquees[];
 extern const int NombreImagesEmbarquees;
 
 } // namespace chromacode
+
+// The first byte of the block of pictures and the byte past its end: their
+// addresses only, known without reading anything.
+extern "C" {
+#pragma GCC visibility push(hidden)
+extern const unsigned char chromacode_images_debut[], chromacode_images_fin[];
+#pragma GCC visibility pop
+}

@@ -68,9 +68,14 @@ void Annonceur::Dire(const QString &texte)
     QAccessibleAnnouncementEvent annonce(notification_, texte);
     QAccessible::updateAccessibility(&annonce);
 #else
-    notification_->hide();
+    // Shown again only when a screen reader may listen: showing a widget
+    // asks the X server where the pointer is, a round trip for nobody.
+    const bool lu = QAccessible::isActive();
+    if (lu)
+        notification_->hide();
     notification_->setAccessibleName(texte);
-    notification_->show();
+    if (lu)
+        notification_->show();
 #endif
     emit Dit(texte);
 }

@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,18 +14,34 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+const TBitmap &TImage::Picture() const
+{
+    if (journal_.empty())
+        return fond_;
+    if (!composeAJour_) {
+        compose_ = fond_;
+        for (const Operation &operation : journal_)
+            Appliquer(compose_, operation);
+        composeAJour_ = true;
+    }
+    return compose_;
+}
+
 void TImage::SetPicture(const TBitmap &bitmap)
 {
-    const bool transparent = bitmap_.Transparent();
-    bitmap_ = bitmap;
-    bitmap_.SetTransparent(transparent);
+    const bool transparent = fond_.Transparent();
+    fond_ = bitmap;
+    fond_.SetTransparent(transparent);
     journal_.clear();
+    compose_ = TBitmap();
+    composeAJour_ = true;
     update();
 }
 
 void TImage::SetTransparent(bool transparent)
 {
-    bitmap_.SetTransparent(transparent);
+    fond_.SetTransparent(transparent);
+    composeAJour_ = false;
     setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
     update();
 }
@@ -35,54 +52,103 @@ void TImage::SetNet(bool net)
     update();
 }
 
+TImage::Operation TImage::Noter(const TBitmap &source, const QRect &destination, const QRect &origine) const
+{
+    // The key colour's mask made once, on the source, and shared by the copy.
+    source.Affichage();
+    return {&source, source, destination, origine};
+}
+
+void TImage::Ajouter(Operation operation)
+{
+    // Opaque pixels over the whole of earlier draws hide them: those go, so
+    // that the list stays as short as the picture has places.
+    const TBitmap &pixels = operation.pixels;
+    const bool opaque = operation.origine.isNull()
+                            ? !pixels.Transparent()
+                            : operation.origine.size() == operation.destination.size()
+                                  && QRect(0, 0, pixels.Width(), pixels.Height()).contains(operation.origine);
+    if (opaque)
+        std::erase_if(journal_, [&](const Operation &o) { return operation.destination.contains(o.destination); });
+    journal_.push_back(std::move(operation));
+    composeAJour_ = false;
+}
+
 void TImage::Draw(int x, int y, const TBitmap &source)
 {
-    const Operation operation{&source, QRect(x, y, source.Width(), source.Height()), QRect()};
-    // An opaque draw over the whole picture hides everything drawn before it.
-    if (!source.Transparent() && operation.destination.contains(QRect(0, 0, bitmap_.Width(), bitmap_.Height())))
-        journal_.clear();
-    journal_.push_back(operation);
-    Appliquer(operation);
-    update(operation.destination);
+    Ajouter(Noter(source, QRect(x, y, source.Width(), source.Height()), QRect()));
+    update(journal_.back().destination);
 }
 
 void TImage::CopyRect(const QRect &destination, const TBitmap &source, const QRect &origine)
 {
-    journal_.push_back({&source, destination, origine});
-    Appliquer(journal_.back());
+    Ajouter(Noter(source, destination, origine));
     update(destination);
 }
 
-void TImage::Appliquer(const Operation &operation)
+void TImage::Appliquer(TBitmap &bitmap, const Operation &operation)
 {
     if (operation.origine.isNull())
-        bitmap_.Draw(operation.destination.x(), operation.destination.y(), *operation.source);
+        bitmap.Draw(operation.destination.x(), operation.destination.y(), operation.pixels);
     else
-        bitmap_.CopyRect(operation.destination, *operation.source, operation.origine);
+        bitmap.CopyRect(operation.destination, operation.pixels, operation.origine);
 }
 
 void TImage::Rejouer(const TBitmap &base)
 {
-    const bool transparent = bitmap_.Transparent();
-    bitmap_ = base;
-    bitmap_.SetTransparent(transparent);
-    for (const Operation &operation : journal_)
-        Appliquer(operation);
+    const bool transparent = fond_.Transparent();
+    fond_ = base;
+    fond_.SetTransparent(transparent);
+    for (Operation &operation : journal_)
+        operation = Noter(*operation.source, operation.destination, operation.origine);
+    composeAJour_ = false;
     update();
 }
 
-void TImage::paintEvent(QPaintEvent *)
+bool TImage::PeindrePieces(QPainter &peintre, const QRegion &region) const
 {
-    if (bitmap_.IsEmpty())
+    // The picture, then each draw that meets the region, as they land in a
+    // copy of the picture: at the picture's own factor, the same pixels. A
+    // transparent picture takes its key colour from the whole, drawn as one.
+    const int facteur = fond_.Facteur();
+    if (fond_.Transparent()
+        || std::any_of(journal_.begin(), journal_.end(), [&](const Operation &o) { return o.pixels.Facteur() != facteur; }))
+        return false;
+    const bool couvert = !journal_.empty() && journal_.front().origine.isNull() && !journal_.front().pixels.Transparent()
+                         && journal_.front().destination.contains(QRect(0, 0, fond_.Width(), fond_.Height()));
+    if (!couvert)
+        peintre.drawImage(QPoint(0, 0), fond_.Image());
+    for (const Operation &operation : journal_) {
+        if (!region.intersects(operation.destination))
+            continue;
+        if (operation.origine.isNull()) {
+            peintre.drawImage(operation.destination.topLeft(), operation.pixels.Affichage());
+            continue;
+        }
+        const QRect &o = operation.origine;
+        peintre.setCompositionMode(QPainter::CompositionMode_Source);
+        peintre.drawImage(QRectF(operation.destination), operation.pixels.Image(),
+                          QRectF(o.x() * facteur, o.y() * facteur, o.width() * facteur, o.height() * facteur));
+        peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    return true;
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    if (fond_.IsEmpty())
         return;
     QPainter peintre(this);
-    if (net_ && devicePixelRatioF() != bitmap_.Facteur()) {
+    const bool auFacteur = devicePixelRatioF() == fond_.Facteur();
+    if (net_ && !auFacteur) {
         PeindreNet(peintre);
         return;
     }
-    // Fractional screen factors scale the whole-factor bitmap down smoothly.
-    peintre.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != bitmap_.Facteur());
-    peintre.drawImage(QPoint(0, 0), bitmap_.Affichage());
+    if (auFacteur && PeindrePieces(peintre, event->region()))
+        return;
+    // Fractional screen factors scale the whole-factor picture down smoothly.
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform, !auFacteur);
+    peintre.drawImage(QPoint(0, 0), Picture().Affichage());
 }
 
 namespace {
@@ -110,7 +176,7 @@ void TImage::PeindreNet(QPainter &peintre)
         largeur = hauteur = std::min(largeur, hauteur);
     if (largeur <= 0 || hauteur <= 0)
         return;
-    const QImage &source = bitmap_.Affichage();
+    const QImage &source = Picture().Affichage();
     QImage vue(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < hauteur; ++y) {
         const auto *ligneSource = reinterpret_cast<const QRgb *>(source.constScanLine(PixelSource(y, hauteur, source.height())));

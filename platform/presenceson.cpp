@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,6 +23,11 @@ bool Ecoute(const QByteArray &chemin)
 {
     sockaddr_un adresse{};
     if (chemin.isEmpty() || std::size_t(chemin.size()) >= sizeof adresse.sun_path)
+        return false;
+    // Nothing at the path, or no socket there: no server, told without making
+    // a socket, which costs tens of microseconds where a look costs one.
+    struct stat etat;
+    if (::stat(chemin.constData(), &etat) != 0 || !S_ISSOCK(etat.st_mode))
         return false;
     adresse.sun_family = AF_UNIX;
     std::memcpy(adresse.sun_path, chemin.constData(), std::size_t(chemin.size()));

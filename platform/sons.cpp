@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +12,12 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <span>
 #include <utility>
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "bibliothequeson.h"
@@ -23,6 +28,9 @@
 namespace chromacode {
 
 namespace {
+
+// Off by default; tests turn it on to tell a cue dropped for its age from one never asked for.
+Q_LOGGING_CATEGORY(lcSon, "chromacode.son", QtWarningMsg)
 
 constexpr FormatAudio FormatPeripherique = FormatLecteur;
 constexpr int Canaux = FormatLecteur.canaux;
@@ -80,6 +88,22 @@ bool LireEmpreinte(const QString &chemin, Empreinte &empreinte)
         return false;
     empreinte = {etat.st_dev, etat.st_ino, etat.st_size, etat.st_mtim};
     return true;
+}
+
+// A file's samples in the device's format, null when it cannot be played: the
+// cues as made are copied once, straight from the file's data.
+std::shared_ptr<const Echantillons> Decoder(const BibliothequeSon &sdl, const QByteArray &octets)
+{
+    const std::span<const unsigned char> fichier{reinterpret_cast<const unsigned char *>(octets.constData()),
+                                                 std::size_t(octets.size())};
+    std::shared_ptr<const Echantillons> son;
+    if (const auto tels = EchantillonsTels(fichier, FormatPeripherique); !tels.empty()) {
+        son = std::make_shared<const Echantillons>(tels.begin(), tels.end());
+    } else {
+        const std::vector<unsigned char> decode = DecoderWav(sdl, fichier, FormatPeripherique);
+        son = std::make_shared<const Echantillons>(decode.begin(), decode.end());
+    }
+    return son->empty() ? nullptr : son;
 }
 
 // How the game's stream is named to the sound server.
@@ -154,8 +178,10 @@ struct Peripherique
             couper();
         p->dernierAppel = maintenant;
         if (const Echantillons *nouveau = p->demande.exchange(nullptr, std::memory_order_acquire)) {
-            if (maintenant - p->demandeA.load(std::memory_order_relaxed) > p->ageMax) {
-                p->compte->perimes.fetch_add(1, std::memory_order_relaxed);
+            const qint64 age = maintenant - p->demandeA.load(std::memory_order_relaxed);
+            if (age > p->ageMax) {
+                p->compte->agePerime.store(age, std::memory_order_relaxed);
+                p->compte->perimes.fetch_add(1, std::memory_order_release);
             } else {
                 couper();
                 p->voix = {nouveau, 0, -1};
@@ -209,6 +235,25 @@ struct LienLecteur
     }
 };
 
+template <typename T>
+T *AllocateurPages<T>::allocate(std::size_t n)
+{
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+        throw std::bad_alloc();
+    void *p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<T *>(p);
+}
+
+template <typename T>
+void AllocateurPages<T>::deallocate(T *p, std::size_t n) noexcept
+{
+    ::munmap(p, n * sizeof(T));
+}
+
+template struct AllocateurPages<unsigned char>;
+
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde)
 {
     // In 64 bits: a cue of more than about 24 s would wrap in 32.
@@ -221,6 +266,7 @@ LecteurSdl::LecteurSdl(ReglagesLecteur reglages) : reglages_(std::move(reglages)
     lien_->contexte = &contexte_;
     fermeture_.setSingleShot(true);
     QObject::connect(&fermeture_, &QTimer::timeout, &contexte_, [this] {
+        SignalerPerimes();
         if (etat_ != Etat::Ouvert)
             return;
         const bool sonne = peripherique_->sonne.load(std::memory_order_relaxed) || peripherique_->demande.load();
@@ -420,6 +466,9 @@ bool LecteurSdl::Fermer()
             sdl.AudioQuit();
             return 0;
         });
+        // What the sound library freed goes back to the system: an idle game
+        // keeps none of it.
+        ::malloc_trim(0);
     });
     if (!lance)
         return false;
@@ -445,19 +494,29 @@ std::shared_ptr<const Echantillons> LecteurSdl::Charger(const QString &chemin)
     const ContenuFichier contenu = LireFichier(chemin, qint64(TailleWavMax));
     if (!contenu.complet)
         return nullptr;
-    const QByteArray &octets = contenu.octets;
-    auto son = std::make_shared<const Echantillons>(DecoderWav(
-        *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
-        FormatPeripherique));
-    if (son->empty())
+    auto son = Decoder(*sdl_, contenu.octets);
+    if (!son)
         return nullptr;
     peripherique_->sons.insert(chemin, {empreinte, son});
     return son;
 }
 
-void LecteurSdl::Jouer(const QString &chemin)
+void LecteurSdl::Jouer(Bruitage bruitage) { JouerFichier(Fichier(bruitage)); }
+
+void LecteurSdl::SignalerPerimes()
+{
+    const int perimes = compte_->perimes.load(std::memory_order_acquire);
+    if (perimes == perimesSignales_)
+        return;
+    qCInfo(lcSon, "%d cue(s) dropped, the last %lld ms after its request", perimes - perimesSignales_,
+           compte_->agePerime.load(std::memory_order_relaxed) / 1000000);
+    perimesSignales_ = perimes;
+}
+
+void LecteurSdl::JouerFichier(const QString &chemin)
 {
     const qint64 instant = NsMaintenant();
+    SignalerPerimes();
     switch (etat_) {
     case Etat::Ouvert:
         if (!Perdu()) {
@@ -490,12 +549,7 @@ void LecteurSdl::JouerMaintenant(const QString &chemin, qint64 instant)
         if (!peripherique_->defaut) {
             QFile defaut(QStringLiteral(":/sons/Defaut.wav"));
             if (defaut.open(QIODevice::ReadOnly)) {
-                const QByteArray octets = defaut.readAll();
-                auto decode = std::make_shared<const Echantillons>(DecoderWav(
-                    *sdl_, {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())},
-                    FormatPeripherique));
-                if (!decode->empty())
-                    peripherique_->defaut = decode;
+                peripherique_->defaut = Decoder(*sdl_, defaut.readAll());
             }
         }
         son = peripherique_->defaut;

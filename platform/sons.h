@@ -13,26 +13,50 @@
 #include <thread>
 #include <vector>
 
+#include "bruitages.h"
 #include "presenceson.h"
 
 namespace chromacode {
 
 struct BibliothequeSon;
 
-// Plays sound files: asynchronously, each new cue cutting off the one still
-// playing; a file that cannot be played gives the default sound instead.
+// Plays the game's cues, each read from its file of the media folder:
+// asynchronously, each new cue cutting off the one still playing; a file that
+// cannot be played gives the default sound instead.
 class LecteurSons
 {
 public:
     virtual ~LecteurSons() = default;
-    virtual void Jouer(const QString &chemin) = 0;
+    virtual void Jouer(Bruitage bruitage) = 0;
+    // The folder the cues' files are read from, ending with a slash.
+    void Medias(const QString &dossier) { medias_ = dossier; }
+    QString Fichier(Bruitage bruitage) const { return medias_ + FichierBruitage(bruitage); }
+
+private:
+    QString medias_;
 };
 
 // How long a cue of so many bytes plays, in milliseconds.
 int DureeSonMs(quint32 octets, qint64 octetsParSeconde);
 
+// Memory of whole pages of its own, outside the heap, given back to the
+// system as soon as it is freed: the cues live as long as the open device,
+// and a heap would keep what they leave behind.
+template <typename T>
+struct AllocateurPages
+{
+    using value_type = T;
+    AllocateurPages() = default;
+    template <typename U>
+    AllocateurPages(const AllocateurPages<U> &) noexcept {}
+    T *allocate(std::size_t n);
+    void deallocate(T *p, std::size_t n) noexcept;
+    template <typename U>
+    bool operator==(const AllocateurPages<U> &) const noexcept { return true; }
+};
+
 // Samples in the device's format (FormatLecteur, wav.h).
-using Echantillons = std::vector<unsigned char>;
+using Echantillons = std::vector<unsigned char, AllocateurPages<unsigned char>>;
 
 struct Peripherique;
 struct LienLecteur;
@@ -58,6 +82,7 @@ struct CompteSons
 {
     std::atomic<int> commences = 0; // started
     std::atomic<int> perimes = 0;   // dropped, too old when the device could take them
+    std::atomic<qint64> agePerime = 0; // how old the last one dropped was, in nanoseconds
 };
 
 // The sound player over SDL2, mixing its cues itself. The audio device opens
@@ -77,7 +102,9 @@ public:
     explicit LecteurSdl(ReglagesLecteur reglages = {});
     ~LecteurSdl() override;
 
-    void Jouer(const QString &chemin) override;
+    void Jouer(Bruitage bruitage) override;
+    // Plays any sound file, as a cue: for tests and benchmarks.
+    void JouerFichier(const QString &chemin);
     // Whether the device is open now; never waits.
     bool Ouvert() const;
     // The samples of the last cue handed to the device, for tests.
@@ -106,6 +133,8 @@ private:
     // is only ever called from one thread at a time; false, with nothing
     // started, when no thread can be made.
     bool Enchainer(std::function<void()> travail);
+    // Says on the chromacode.son log what was dropped since the last time.
+    void SignalerPerimes();
 
     ReglagesLecteur reglages_;
     Etat etat_ = Etat::Ferme;
@@ -121,6 +150,7 @@ private:
     QByteArray pilote_;         // SDL's driver that opened the device last
     QObject contexte_;          // receives the end of an opening on the GUI thread
     QTimer fermeture_;
+    int perimesSignales_ = 0;
 };
 
 } // namespace chromacode

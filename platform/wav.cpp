@@ -103,6 +103,18 @@ std::uint64_t OctetsParTrame(const FormatAudio &f) { return std::uint64_t(f.cana
 
 } // namespace
 
+std::span<const unsigned char> EchantillonsTels(std::span<const unsigned char> octets, const FormatAudio &format)
+{
+    if (octets.size() > TailleWavMax || format.format != AUDIO_S16LSB || format.canaux <= 0)
+        return {};
+    const std::optional<EnTete> e = LireEnTete(octets);
+    const std::uint32_t trame = 2 * std::uint32_t(format.canaux);
+    if (!e || e->format != FormatPcm || e->bits != 16 || e->canaux != std::uint32_t(format.canaux)
+        || e->frequence != std::uint32_t(format.frequence) || e->bloc != trame)
+        return {};
+    return octets.subspan(e->positionDonnees + 8, std::size_t(e->donnees - e->donnees % trame));
+}
+
 std::vector<unsigned char> DecoderWav(const FonctionsWav &sdl, std::span<const unsigned char> octets,
                                       const FormatAudio &sortie)
 {
@@ -119,6 +131,9 @@ std::vector<unsigned char> DecoderWav(const FonctionsWav &sdl, std::span<const u
     const double converti = double(*trames) * sortie.frequence / e->frequence * double(OctetsParTrame(sortie));
     if (decode > TailleDecodeeMax || converti > double(TailleDecodeeMax))
         return {};
+    // Already in the output's format: the samples as they are, SDL's result too.
+    if (const auto tels = EchantillonsTels(octets, sortie); !tels.empty())
+        return {tels.begin(), tels.end()};
 
     // SDL allocates what a chunk claims before reading it: the file goes to SDL
     // ending with its data chunk, whose size and the RIFF size say what it holds.

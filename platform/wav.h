@@ -40,6 +40,11 @@ struct FormatAudio
 // over the speakers. Stereo would double the memory the cues take, for nothing.
 inline constexpr FormatAudio FormatLecteur{44100, AUDIO_S16SYS, 1};
 
+// The data chunk's samples, whole frames, when the file already holds them in
+// `format` (16-bit PCM at its rate and channels, as the game's cues are made):
+// they play as they are, with no decoding. Empty otherwise.
+std::span<const unsigned char> EchantillonsTels(std::span<const unsigned char> octets, const FormatAudio &format);
+
 // Reads a RIFF WAVE file (PCM, float, A-law, mu-law, MS or IMA ADPCM) and
 // converts it once to the device's format. Empty when the file is refused:
 // not a WAVE file, an absurd rate, more than the caps, or SDL's own refusal.

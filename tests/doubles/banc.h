@@ -30,8 +30,9 @@ class SonsEnregistres : public LecteurSons
 public:
     // Times the cues on the given clock; without one, in real milliseconds.
     explicit SonsEnregistres(const TempsVirtuel *temps = nullptr) : temps(temps) { horloge.start(); }
-    void Jouer(const QString &chemin) override
+    void Jouer(Bruitage bruitage) override
     {
+        const QString chemin = Fichier(bruitage);
         noms << QFileInfo(chemin).fileName();
         instants << (temps ? temps->Maintenant() : horloge.elapsed());
         chemins << chemin;

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -81,7 +82,7 @@ variantes::Octets Octets(const QByteArray &o) { return {o.begin(), o.end()}; }
 
 QByteArray Decode(const QByteArray &octets)
 {
-    const Echantillons son = DecoderWav(FonctionsWavLiees(),
+    const auto son = DecoderWav(FonctionsWavLiees(),
         {reinterpret_cast<const unsigned char *>(octets.constData()), std::size_t(octets.size())}, FormatLecteur);
     return QByteArray(reinterpret_cast<const char *>(son.data()), qsizetype(son.size()));
 }
@@ -268,7 +269,7 @@ private slots:
 
         // Something else first, so that the chunk seen is the one this play chose.
         Ecrire(dossier.path() + "/autre.wav", Wav(22050, QByteArray(4410, '\x20'), 4410));
-        lecteur_->Jouer(dossier.path() + "/autre.wav");
+        lecteur_->JouerFichier(dossier.path() + "/autre.wav");
         const auto avant = lecteur_->Dernier();
         QVERIFY(avant);
 
@@ -281,9 +282,9 @@ private slots:
         QElapsedTimer duree;
         duree.start();
         // Twice: a file that failed once is tried again, not remembered.
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         const auto premier = lecteur_->Dernier();
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         const qint64 ms = duree.elapsed();
         if (sansDroits) {
             QCOMPARE(seteuid(0), 0);
@@ -293,6 +294,30 @@ private slots:
         QVERIFY(premier != avant);
         QCOMPARE(Contenu(premier), attendu);
         QCOMPARE(Contenu(lecteur_->Dernier()), attendu);
+    }
+
+    // The cues as made are played as their files' samples, byte for byte what
+    // SDL's own loader gives; a device of another format does not take them so.
+    void echantillonsTels()
+    {
+        for (const char *nom : FichiersBruitages) {
+            QFile fichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/") + QLatin1String(nom));
+            QVERIFY(fichier.open(QIODevice::ReadOnly));
+            const QByteArray octets = fichier.readAll();
+            const std::span<const unsigned char> o{reinterpret_cast<const unsigned char *>(octets.constData()),
+                                                   std::size_t(octets.size())};
+            const auto tels = EchantillonsTels(o, FormatLecteur);
+            QVERIFY2(!tels.empty(), nom);
+            QVERIFY(EchantillonsTels(o, FormatAudio{}).empty());
+            SDL_AudioSpec lu{};
+            Uint8 *tampon = nullptr;
+            Uint32 longueur = 0;
+            QVERIFY(SDL_LoadWAV_RW(SDL_RWFromConstMem(o.data(), int(o.size())), 1, &lu, &tampon, &longueur));
+            const bool pareil = lu.format == AUDIO_S16LSB && lu.channels == 1 && lu.freq == 44100
+                && longueur == tels.size() && std::memcmp(tampon, tels.data(), longueur) == 0;
+            SDL_FreeWAV(tampon);
+            QVERIFY2(pareil, nom);
+        }
     }
 
     void decodage_data()
@@ -330,7 +355,7 @@ private slots:
         const auto x = variantes::Echantillons16(Octets(bon_));
         QVERIFY(x.size() > 1000);
         const auto fichier = variantes::Wav(x, codage, frequence);
-        const Echantillons son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
+        const auto son = DecoderWav(FonctionsWavLiees(), fichier, FormatAudio{});
         QCOMPARE(!son.empty(), joue);
         if (!joue)
             return;
@@ -376,34 +401,34 @@ private slots:
             QVERIFY(fichier.open(QIODevice::ReadWrite));
             QVERIFY(fichier.setFileTime(QDateTime::currentDateTime().addSecs(secondes), QFileDevice::FileModificationTime));
         };
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), defaut_);
         Ecrire(chemin, bon_);
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), Decode(bon_));
         // Replaced by another file of the same name.
         Ecrire(dossier.path() + "/neuf.wav", autre);
         QVERIFY(std::rename(QFile::encodeName(dossier.path() + "/neuf.wav").constData(), QFile::encodeName(chemin).constData()) == 0);
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), Decode(autre));
         // Rewritten in place, same size.
         QByteArray pareil = autre;
         pareil.replace(100, 4, "\x40\x40\x40\x40");
         Ecrire(chemin, pareil);
         rendreNeuf(5);
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), Decode(pareil));
         // Spoilt, then removed.
         Ecrire(chemin, "plus un son");
         rendreNeuf(10);
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), defaut_);
         Ecrire(chemin, bon_);
         rendreNeuf(15);
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), Decode(bon_));
         QVERIFY(QFile::remove(chemin));
-        lecteur_->Jouer(chemin);
+        lecteur_->JouerFichier(chemin);
         QCOMPARE(Contenu(lecteur_->Dernier()), defaut_);
     }
 
@@ -415,13 +440,13 @@ private slots:
         lecteur_.reset();
         {
             LecteurSdl seul;
-            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
+            seul.JouerFichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
             QTRY_VERIFY(seul.Ouvert());
             QVERIFY(seul.Dernier());
             QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
             QElapsedTimer duree;
             duree.start();
-            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
+            seul.JouerFichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
             QVERIFY(duree.elapsed() < 50);
             QCOMPARE(Contenu(seul.Dernier()), Decode(bon_));
             QTRY_VERIFY(seul.Ouvert());
@@ -437,7 +462,7 @@ private slots:
         lecteur_.reset();
         {
             LecteurSdl seul;
-            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
+            seul.JouerFichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Pong.wav"));
             QVERIFY(!seul.Ouvert());
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 5000);
             QTRY_COMPARE(Contenu(seul.Dernier()), Decode(bon_));
@@ -477,20 +502,25 @@ private slots:
         {
             LecteurSdl seul(reglages);
             QTest::qWait(400); // past the start's opening, which finds nothing
-            seul.Jouer(pong);
-            seul.Jouer(pong);
+            seul.JouerFichier(pong);
+            seul.JouerFichier(pong);
             QCOMPARE(fils->load(), 0);
             QVERIFY(!seul.Ouvert());
             *present = true;
-            seul.Jouer(pong);
+            seul.JouerFichier(pong);
             QCOMPARE(fils->load(), 1);
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
             QTRY_COMPARE(seul.Compte().perimes.load(), 1);
             QCOMPARE(seul.Compte().commences.load(), 0);
-            seul.Jouer(pong);
+            // The drop is told on the log, once, at the next cue.
+            QLoggingCategory::setFilterRules(QStringLiteral("chromacode.son.info=true"));
+            QTest::ignoreMessage(QtInfoMsg,
+                                 QRegularExpression(QStringLiteral("^1 cue\\(s\\) dropped, the last \\d+ ms after its request$")));
+            seul.JouerFichier(pong);
             QTRY_COMPARE(seul.Compte().commences.load(), 1);
             QCOMPARE(seul.Compte().perimes.load(), 1);
             QCOMPARE(seul.Pilote(), QByteArray("dummy"));
+            QLoggingCategory::setFilterRules(QString());
             *lent = false; // its closing, which the end waits for
         }
         lecteur_ = std::make_unique<LecteurSdl>();
@@ -551,8 +581,8 @@ private slots:
             // Never a thread: silent, and the end does not wait.
             LecteurSdl seul(reglages);
             QTRY_VERIFY(*essais >= 1);
-            seul.Jouer(pong);
-            seul.Jouer(pong);
+            seul.JouerFichier(pong);
+            seul.JouerFichier(pong);
             QVERIFY(!seul.Ouvert());
             QVERIFY(!seul.Dernier());
         }
@@ -562,7 +592,7 @@ private slots:
             QTRY_VERIFY(*essais >= 2);
             QVERIFY(!seul.Ouvert());
             *refuser = false;
-            seul.Jouer(pong);
+            seul.JouerFichier(pong);
             QTRY_VERIFY_WITH_TIMEOUT(seul.Ouvert(), 3000);
             QCOMPARE(Contenu(seul.Dernier()), Decode(bon_));
             QTRY_COMPARE(seul.Compte().commences.load(), 1);
@@ -571,11 +601,11 @@ private slots:
             const int avant = *essais;
             QTRY_VERIFY_WITH_TIMEOUT(*essais > avant, 8000);
             QVERIFY(seul.Ouvert());
-            seul.Jouer(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
+            seul.JouerFichier(QStringLiteral(CHROMACODE_MEDIAS_DIR "/Tounc1.wav"));
             QVERIFY(Contenu(seul.Dernier()) != Decode(bon_));
             *refuser = false;
             QTRY_VERIFY_WITH_TIMEOUT(!seul.Ouvert(), 8000);
-            seul.Jouer(pong);
+            seul.JouerFichier(pong);
             QTRY_VERIFY(seul.Ouvert());
             // Ends with no thread for its closing: kept open, not waited on.
             // SDL's dummy device then stays taken, so this case comes last.

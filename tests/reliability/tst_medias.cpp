@@ -137,10 +137,10 @@ QString Attendu(Effet issue, const QString &chemin)
 class SonsSansMemoire : public SonsEnregistres
 {
 public:
-    void Jouer(const QString &chemin) override
+    void Jouer(Bruitage bruitage) override
     {
-        SonsEnregistres::Jouer(chemin);
-        if (!panne.isEmpty() && chemin.endsWith(panne))
+        SonsEnregistres::Jouer(bruitage);
+        if (!panne.isEmpty() && Fichier(bruitage).endsWith(panne))
             throw std::bad_alloc();
     }
     QString panne;

@@ -33,6 +33,25 @@ demarrer() {
     Plateau "$fenetre"
 }
 
+# The server, frozen and resumed as a whole: under PipeWire its graph, its
+# session manager and pipewire-pulse together, so that the game meets a
+# stopped server on whichever protocol it speaks, and PipeWire never runs its
+# graph on while the process serving the game's stream is stopped. Each
+# freeze first checks that every process of the server is alive: one that
+# died is a failure of its own, never taken for the game's.
+serveur=("$pulse")
+[ "$serveurSon" = pipewire ] && serveur=("$pulse" "$wireplumber" "$pipewire")
+geler() {
+    local p etat
+    for p in "${serveur[@]}"; do
+        etat=$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null || true)
+        [ -n "$etat" ] && [ "$etat" != Z ] ||
+            Echec "the sound server's process $p ($(cat "/proc/$p/comm" 2>/dev/null || echo gone)) died: $(tail -n 3 "$travail"/*pulse*.log 2>/dev/null | tr '\n' ' ')"
+    done
+    kill -STOP "${serveur[@]}"
+}
+degeler() { kill -CONT "${serveur[@]}"; }
+
 # Whether one of the game's threads has this name: the sound player opens and
 # closes its device in threads of their own.
 fil() { grep -qx "$1" /proc/"$partie"/task/*/comm 2>/dev/null; }
@@ -80,23 +99,23 @@ quitter() {
 }
 
 # Stopped before start: the opening waits on the server, the game does not.
-kill -STOP "$pulse"
+geler
 demarrer "stopped before start"
 Attendre 30 fil ouverture-son || Echec "the game never tried to open its device"
 repond "stopped before start"
 quitter "stopped before start"
-kill -CONT "$pulse"
+degeler
 
 # Stopped while quiet: the device closes 3 s after the start's cue, into a
 # server that does not answer.
 debut=$(marque)
 demarrer "stopped while quiet"
 ouvrir "$debut" || Echec "the game never played its start's cue, nor a change of colour"
-kill -STOP "$pulse"
+geler
 Attendre 30 fil fermeture-son || Echec "the game never closed its device"
 repond "stopped while quiet"
 quitter "stopped while quiet"
-kill -CONT "$pulse"
+degeler
 
 # Stopped during a sound: a middle press on the board is refused with a cue,
 # heard in the recording of the server's output.
@@ -106,18 +125,20 @@ ouvrir "$debut" || Echec "the game never played its start's cue, nor a change of
 debut=$(marque)
 Cliquer 121 470 2
 Attendre 30 entendu "$debut" || Echec "the refused press made no sound"
-kill -STOP "$pulse"
+geler
 repond "stopped during a sound"
 quitter "stopped during a sound"
-kill -CONT "$pulse"
+degeler
 
 # A press while the server is stopped, 2 s before it resumes; a second after,
 # nothing has been heard since the press. First with the device open, then
 # with it closed (3 s of silence after the start's cue, and a margin).
 #   appuiFige LABEL
 appuiFige() {
-    local debut
-    kill -STOP "$pulse"
+    local debut etat=closed
+    # SDL's audio thread lives while its device is open.
+    grep -q '^SDLAudioP' /proc/"$partie"/task/*/comm 2>/dev/null && etat=open
+    geler
     # The press comes a second into the freeze, as a player's would: what the
     # sound library had already handed over before the server stopped (one
     # buffer or two, sooner or later on a loaded machine) is out of reach.
@@ -125,10 +146,10 @@ appuiFige() {
     debut=$(marque)
     Couleur 2
     sleep 2                  # the freeze under test
-    kill -CONT "$pulse"
+    degeler
     sleep 1                  # time for a late cue to show in the recording
-    ! entendu "$debut" || Echec "$1: the press during the freeze was heard after it"
-    echo "$1: the press during the freeze was not heard late"
+    ! entendu "$debut" || Echec "$1 (the device was $etat at the freeze): the press during the freeze was heard after it"
+    echo "$1 (the device was $etat at the freeze): the press during the freeze was not heard late"
 }
 debut=$(marque)
 demarrer "pressed during a freeze"

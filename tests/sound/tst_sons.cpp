@@ -341,10 +341,8 @@ private slots:
         const QStringList pions = {"Tounc1", "Tounc2"};
         const QStringList gestes = {"Pong", "TuutTuut", "Chouish", "Defaut"};
         const QStringList annonces = {"Cloche", "Zoom"};
-        const QStringList fins = {"Bravo", "Erreur"};
         QTest::newRow("pegs below palette, refusal, removal") << pions << gestes;
         QTest::newRow("those below bell and whoosh") << gestes << annonces;
-        QTest::newRow("bell and whoosh below the game's end") << annonces << fins;
     }
 
     // Loudness on 100 ms follows the plan, each group at least 2 dB above the
@@ -358,6 +356,30 @@ private slots:
                 const double a = SonieFenetreDb(Echantillons(discret)), b = SonieFenetreDb(Echantillons(fort));
                 QVERIFY2(b - a >= 2, qPrintable(QString("%1 at %2 dB, %3 at %4 dB").arg(discret).arg(a).arg(fort).arg(b)));
             }
+    }
+
+    // The end of a game is held to its loudness on the whole, a phrase of more
+    // than a second whose loudest 100 ms underrate it: under the desktop's
+    // bell (−23.1 to −23.3 LUFS integrated as played, recorded the same way),
+    // and no quieter than the bell and whoosh on the whole or on 400 ms.
+    void finsSurLeTout_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("won") << "Bravo";
+        QTest::newRow("lost") << "Erreur";
+    }
+
+    void finsSurLeTout()
+    {
+        QFETCH(QString, fin);
+        const double entier = SonieJouee(Echantillons(fin), 0), m400 = SonieJouee(Echantillons(fin), 0.4);
+        QVERIFY2(entier <= -23.2, qPrintable(QString("%1 LUFS integrated").arg(entier)));
+        for (const QString &annonce : {QStringLiteral("Cloche"), QStringLiteral("Zoom")}) {
+            QVERIFY2(entier >= SonieJouee(Echantillons(annonce), 0),
+                     qPrintable(QString("%1 LUFS integrated, %2 %3").arg(entier).arg(annonce).arg(SonieJouee(Echantillons(annonce), 0))));
+            QVERIFY2(m400 >= SonieJouee(Echantillons(annonce), 0.4),
+                     qPrintable(QString("%1 LUFS on 400 ms, %2 %3").arg(m400).arg(annonce).arg(SonieJouee(Echantillons(annonce), 0.4))));
+        }
     }
 
     // The cues of each group sound equally loud.
@@ -404,7 +426,7 @@ private slots:
         QTest::newRow("Tounc1 near the desktop's ticks") << "Tounc1" << -30.0 << -26.0;
         QTest::newRow("Tounc2 near the desktop's ticks") << "Tounc2" << -30.0 << -26.0;
         QTest::newRow("Pong below the desktop's bell") << "Pong" << -26.0 << -19.5;
-        QTest::newRow("Bravo below the desktop's loudest") << "Bravo" << -19.0 << -13.0;
+        QTest::newRow("Bravo below the desktop's bell") << "Bravo" << -21.0 << -17.5;
     }
 
     // Loudness on 100 ms as the game plays a cue, on both channels.

@@ -271,9 +271,11 @@ Signal Defaut()
 } // namespace
 
 // Loudness on 100 ms, in dB: placing pegs and key pegs quietest; the palette,
-// refusals and removals next; the bell and the whoosh above them; the end of
-// a game loudest, a lost one a little below a won one so that it is never the
-// louder, on 100 ms, 400 ms or the whole.
+// refusals and removals next; the bell and the whoosh above them. The end of
+// a game, a phrase of more than a second, sits with the bell and the whoosh on
+// the whole and above them on 400 ms, under the desktop's own bell; a lost one
+// a little below a won one so that it is never the louder, on 100 ms, 400 ms
+// or the whole.
 std::vector<Son> SonsDuJeu()
 {
     return {

@@ -13,8 +13,8 @@ namespace chromacode::sons {
 inline constexpr double SonieDiscrete = -29; // placing pegs, key pegs
 inline constexpr double SonieMoyenne = -24;  // palette, refusal, removal, the fallback
 inline constexpr double SonieAnnonce = -21;  // the bell, the whoosh
-inline constexpr double SonieFin = -18;      // game won; a lost game no louder on any span
-inline constexpr double SonieFinPerdue = -18.8;
+inline constexpr double SonieFin = -21.5;    // game won: on the whole under the desktop's bell; a lost game no louder on any span
+inline constexpr double SonieFinPerdue = -22.6;
 
 // Every cue ends with a fade this long (s), once it has died away by itself.
 inline constexpr double FonduFinal = 0.02;

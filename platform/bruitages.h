@@ -7,7 +7,7 @@
 
 namespace chromacode {
 
-// The sound cues of the board window, each a file of the media folder.
+// The game's sound cues, each a file of the media folder.
 enum class Bruitage { Zoom, Pong, TuutTuut, Tounc1, Tounc2, Chouish, Cloche, Erreur, Bravo };
 
 // Their file names, in the order of the enumeration.
