@@ -210,10 +210,11 @@ struct Son
     }
 
     // Best normalised correlation between the recording from debutMs on and
-    // a reference sound, over 40 ms of lag either side. Where the sound server
-    // ran dry for a moment under load, a few milliseconds of silence delay the
-    // rest of the sound: from that best lag on, each 20 ms piece of the
-    // reference may lie up to 10 ms later than the piece before.
+    // a reference sound, over 40 ms of lag either side. Under load the sound
+    // server may run dry for a moment, and a few milliseconds of silence delay
+    // the rest of the sound, or skip a few milliseconds of it once it is fed
+    // again: from that best lag on, each 20 ms piece of the reference may lie
+    // up to 10 ms later or earlier than the piece before.
     double Ressemblance(const QList<qint16> &reference, int debutMs) const
     {
         const auto produits = [&](qsizetype decalage, qsizetype debut, qsizetype fin, double &produit,
@@ -250,7 +251,8 @@ struct Son
             const qsizetype fin = std::min(debut + piece, reference.size());
             double meilleur = -1, produitPris = 0, energiePrise = 0;
             qsizetype pris = lag;
-            for (qsizetype decalage = lag; decalage <= lag + glisse && decalage + fin <= echantillons.size(); ++decalage) {
+            for (qsizetype decalage = std::max<qsizetype>(0, lag - glisse);
+                 decalage <= lag + glisse && decalage + fin <= echantillons.size(); ++decalage) {
                 double produit, energie;
                 produits(decalage, debut, fin, produit, energie);
                 const double score = energie > 0 ? produit / std::sqrt(energie) : 0;
@@ -376,6 +378,7 @@ private:
     Son Enregistrement() const;
     bool AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs = 10000);
     Son FinirEnregistrement();
+    bool AttendreCueDepart();
 
     QString xdotool_, parec_, pactl_, tesseract_, libfaketime_;
     QTemporaryDir serveurs_;
@@ -873,6 +876,24 @@ bool TestBoutEnBout::AttendreSon(const std::function<bool(const Son &)> &conditi
     return false;
 }
 
+// The start's cue plays once the device is open, which may be late: it is
+// heard to its end first, or it would be taken for the next sound. A cue
+// that the device could not start within 150 ms of asking is dropped, and
+// under heavy load opening the device may take longer: after 10 s with
+// nothing heard, no start's cue can come any more.
+bool TestBoutEnBout::AttendreCueDepart()
+{
+    if (AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }))
+        return true;
+    const Son son = Enregistrement();
+    if (!son.Attaques().isEmpty() || !son.Calme()) {
+        qWarning("the start's cue was heard but did not end");
+        return false;
+    }
+    qInfo("the start's cue was not heard (dropped: the device opened late)");
+    return true;
+}
+
 Son TestBoutEnBout::FinirEnregistrement()
 {
     Son son;
@@ -1162,6 +1183,12 @@ void TestBoutEnBout::lancementParLienSymbolique()
     QCOMPARE(jeu_->exitCode(), 0);
 }
 
+// Under heavy load the sound server may garble a cue: a few ms of it lost or
+// delayed again and again (underruns), or cut once its device stalls. What a
+// cue is told by is then heard again, up to three times; a game that plays
+// the wrong sound, or none, fails all three.
+constexpr int EcoutesMax = 3;
+
 // "Valider" rings the bell; then one tick per key peg: two black and one
 // white give three ticks, and the screen shows the same pegs.
 void TestBoutEnBout::sonsDeLaVerification()
@@ -1169,10 +1196,7 @@ void TestBoutEnBout::sonsDeLaVerification()
     QVERIFY(Demarrer({.codeVisible = true, .enregistrer = true}));
     const QList<int> code = CodeAffiche(dernierEcran_);
     EXIGER(!code.contains(-1), QStringLiteral("the code pegs do not match palette colours"));
-    // The start's cue plays once the device is open, which may be late: it is
-    // heard to its end first, or it would be taken for the next sound.
-    QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
-             "the start's cue was not heard");
+    QVERIFY(AttendreCueDepart());
     int absente = 0;
     while (code.contains(absente))
         ++absente;
@@ -1180,65 +1204,85 @@ void TestBoutEnBout::sonsDeLaVerification()
     const int essai[] = {code[0], code[1], code[3], absente};
 
     const QList<qint16> pong = LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav"));
-    const int changementMs = MarqueMs();
-    // A real change of colour, heard as Pong; heard whole, as the next sound
-    // would cut it: quiet, and its file's length past its start (it dies away
-    // to near silence well before its file ends).
-    Cliquer(ecran::Palette(essai[0] == 0 ? 1 : essai[0]));
-    QVERIFY2(AttendreSon([&](const Son &s) {
-                 const QList<Son::Attaque> a = s.Attaques(changementMs);
-                 return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, pong);
-             }),
-             "the change of colour made no sound");
-    for (int c = 0; c < 4; ++c) {
-        Cliquer(ecran::Palette(essai[c]));
-        Cliquer(ecran::Trou(c, 0));
+    const QList<qint16> cloche_wav = LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav"));
+    // A real change of colour (away from the first, then back and forth),
+    // heard as Pong; heard whole, as the next sound would cut it: quiet, and
+    // its file's length past its start (it dies away to near silence well
+    // before its file ends).
+    const int couleurs[] = {essai[0] == 0 ? 1 : essai[0], essai[0] == 0 || essai[0] == 1 ? 2 : 1};
+    double ressemblancePong = 0;
+    for (int ecoute = 0; ecoute < EcoutesMax && ressemblancePong <= 0.9; ++ecoute) {
+        const int changementMs = MarqueMs();
+        Cliquer(ecran::Palette(couleurs[ecoute % 2]));
+        QVERIFY2(AttendreSon([&](const Son &s) {
+                     const QList<Son::Attaque> a = s.Attaques(changementMs);
+                     return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, pong);
+                 }),
+                 "the change of colour made no sound");
+        const Son son = Enregistrement();
+        const int debut = son.Attaques(changementMs).first().debutMs;
+        ressemblancePong = son.Ressemblance(pong, debut);
+        qInfo("the change of colour is like Pong.wav to %.3f", ressemblancePong);
     }
-    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, 0)) == absente; }),
-           QStringLiteral("the try was not composed"));
-    // The cues of the pegs have ended: the next sound is the bell's. The last
-    // one may still be on its way to the recording when its peg shows.
-    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the cues of the pegs go on");
-    const int validerMs = MarqueMs();
-    Cliquer(ecran::Valider.center());
-    EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != Reference(ecran::Compteur); }),
-           QStringLiteral("the check did not end"));
-    // The last tick came before the counter moved; it is recorded once silence follows it.
-    QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the ticks go on");
-    const Son son = FinirEnregistrement();
-    const QImage fin = dernierEcran_;
-
-    const QList<Son::Attaque> avant = son.Attaques(changementMs);
-    QVERIFY2(!avant.isEmpty(), "the change of colour made no sound");
-    const double ressemblancePong = son.Ressemblance(pong, avant.first().debutMs);
-    qInfo("the change of colour is like Pong.wav to %.3f, like the bell to %.3f", ressemblancePong,
-          son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav")), avant.first().debutMs));
     QVERIFY2(ressemblancePong > 0.9, qPrintable(QStringLiteral("the change of colour is like Pong.wav to %1 only")
                                                     .arg(ressemblancePong)));
 
-    const QList<Son::Attaque> apres = son.Attaques(validerMs);
-    QVERIFY2(!apres.isEmpty(), "Valider makes no sound");
-    const Son::Attaque cloche = apres.first();
-    QVERIFY2(cloche.debutMs - validerMs < 400, qPrintable(QStringLiteral("the bell came %1 ms after the press")
-                                                             .arg(cloche.debutMs - validerMs)));
-    QVERIFY2(cloche.dureeMs > 500, qPrintable(QStringLiteral("the bell lasts %1 ms").arg(cloche.dureeMs)));
-    const QList<qint16> cloche_wav = LireWav(QStringLiteral(JEU_DIR "/Medias/Cloche.wav"));
-    const double ressemblanceCloche = son.Ressemblance(cloche_wav, cloche.debutMs);
-    qInfo("the sound of Valider is like the bell to %.3f, like Pong.wav to %.3f", ressemblanceCloche,
-          son.Ressemblance(pong, cloche.debutMs));
-    QVERIFY2(ressemblanceCloche > 0.9, "the sound of Valider is not the bell");
-    QList<int> tics;
-    for (const Son::Attaque &a : apres.mid(1))
-        tics.append(a.debutMs - cloche.debutMs);
-    QStringList instants;
-    for (int t : tics)
-        instants.append(QString::number(t));
-    QVERIFY2(tics.size() == 3, qPrintable(QStringLiteral("ticks after the bell at (ms): ") + instants.join(' ')));
-    QVERIFY2(tics.first() >= 1100, qPrintable(QStringLiteral("first tick %1 ms after the bell").arg(tics.first())));
+    // The same try on the next row while the check's sounds were garbled.
+    QString alterations;
+    for (int rangee = 0; rangee < EcoutesMax; ++rangee) {
+        for (int c = 0; c < 4; ++c) {
+            Cliquer(ecran::Palette(essai[c]));
+            Cliquer(ecran::Trou(c, rangee));
+        }
+        EXIGER(AttendreEcran(
+                   [&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(3, rangee)) == absente; }),
+               QStringLiteral("the try was not composed"));
+        // The cues of the pegs have ended: the next sound is the bell's. The last
+        // one may still be on its way to the recording when its peg shows.
+        QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }),
+                 "the cues of the pegs go on");
+        const QImage compteur = Zone(dernierEcran_, ecran::Compteur);
+        const int validerMs = MarqueMs();
+        Cliquer(ecran::Valider.center());
+        EXIGER(AttendreEcran([&](const QImage &e) { return Zone(e, ecran::Compteur) != compteur; }),
+               QStringLiteral("the check did not end"));
+        // The last tick came before the counter moved; it is recorded once silence follows it.
+        QVERIFY2(AttendreSon([](const Son &s) { return s.Calme(DelaiEnregistrementMs); }), "the ticks go on");
+        const Son son = Enregistrement();
+        QString fiches = FicheEn(dernierEcran_, rangee);
+        std::sort(fiches.begin(), fiches.end());
+        EXIGER(fiches == QStringLiteral(".BNN"),
+               QStringLiteral("the key pegs read %1").arg(FicheEn(dernierEcran_, rangee)));
 
-    QString fiches = FicheEn(fin, 0);
-    std::sort(fiches.begin(), fiches.end());
-    EXIGER(fiches == QStringLiteral(".BNN"), QStringLiteral("the key pegs read %1").arg(FicheEn(fin, 0)));
+        const QList<Son::Attaque> apres = son.Attaques(validerMs);
+        QVERIFY2(!apres.isEmpty(), "Valider makes no sound");
+        const Son::Attaque cloche = apres.first();
+        const double ressemblanceCloche = son.Ressemblance(cloche_wav, cloche.debutMs);
+        QList<int> tics;
+        for (const Son::Attaque &a : apres.mid(1))
+            tics.append(a.debutMs - cloche.debutMs);
+        QStringList instants;
+        for (int t : tics)
+            instants.append(QString::number(t));
+        qInfo("row %d: the bell %d ms after the press, %d ms long, like the bell to %.3f, like Pong.wav to %.3f; "
+              "ticks after it at (ms): %s", rangee, cloche.debutMs - validerMs, cloche.dureeMs, ressemblanceCloche,
+              son.Ressemblance(pong, cloche.debutMs), qPrintable(instants.join(' ')));
+        QStringList ecarts;
+        if (cloche.debutMs - validerMs >= 400)
+            ecarts.append(QStringLiteral("the bell came %1 ms after the press").arg(cloche.debutMs - validerMs));
+        if (cloche.dureeMs <= 500)
+            ecarts.append(QStringLiteral("the bell lasts %1 ms").arg(cloche.dureeMs));
+        if (ressemblanceCloche <= 0.9)
+            ecarts.append(QStringLiteral("the sound of Valider is like the bell to %1 only").arg(ressemblanceCloche));
+        if (tics.size() != 3)
+            ecarts.append(QStringLiteral("ticks after the bell at (ms): ") + instants.join(' '));
+        else if (tics.first() < 1100)
+            ecarts.append(QStringLiteral("first tick %1 ms after the bell").arg(tics.first()));
+        if (ecarts.isEmpty())
+            return;
+        alterations += QStringLiteral("row %1: %2; ").arg(rangee).arg(ecarts.join(QStringLiteral(", ")));
+    }
+    QFAIL(qPrintable(alterations));
 }
 
 // A sound file gone from Medias: the change of colour plays the built-in
@@ -1246,28 +1290,32 @@ void TestBoutEnBout::sonsDeLaVerification()
 void TestBoutEnBout::sonDeRemplacement()
 {
     QVERIFY(Demarrer({.sonsRetires = {QStringLiteral("Pong.wav")}, .enregistrer = true}));
-    QVERIFY2(AttendreSon([](const Son &s) { return !s.Attaques().isEmpty() && s.Calme(); }),
-             "the start's cue was not heard");
+    QVERIFY(AttendreCueDepart());
     const QList<qint16> repli = LireWav(QStringLiteral(SON_DEFAUT));
-    const int marque = MarqueMs();
-    Cliquer(ecran::Palette(3));
-    // Heard whole: it too dies away before its file ends.
-    QVERIFY2(AttendreSon([&](const Son &s) {
-                 const QList<Son::Attaque> a = s.Attaques(marque);
-                 return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, repli);
-             }),
-             "the change of colour made no sound");
-    const Son son = FinirEnregistrement();
-    const QList<Son::Attaque> attaques = son.Attaques(marque);
-    QVERIFY2(!attaques.isEmpty(), "the change of colour made no sound");
-    const double defaut = son.Ressemblance(repli, attaques.first().debutMs);
-    const double pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), attaques.first().debutMs);
-    qInfo("likeness to the fallback sound %.3f, to Pong %.3f", defaut, pong);
+    double defaut = 0, pong = 0;
+    int couleur = 0;
+    for (int ecoute = 0; ecoute < EcoutesMax && defaut <= 0.9; ++ecoute) {
+        const int marque = MarqueMs();
+        couleur = ecoute % 2 == 0 ? 3 : 4;
+        Cliquer(ecran::Palette(couleur));
+        // Heard whole: it too dies away before its file ends.
+        QVERIFY2(AttendreSon([&](const Son &s) {
+                     const QList<Son::Attaque> a = s.Attaques(marque);
+                     return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, repli);
+                 }),
+                 "the change of colour made no sound");
+        const Son son = Enregistrement();
+        const int debut = son.Attaques(marque).first().debutMs;
+        defaut = son.Ressemblance(repli, debut);
+        pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), debut);
+        qInfo("likeness to the fallback sound %.3f, to Pong %.3f", defaut, pong);
+    }
     QVERIFY2(defaut > 0.9, qPrintable(QStringLiteral("likeness to the fallback sound %1, to Pong %2")
                                           .arg(defaut).arg(pong)));
+    FinirEnregistrement();
     // The game still answers: a peg of the new colour goes in.
     Cliquer(ecran::Trou(0, 0));
-    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(0, 0)) == 3; }),
+    EXIGER(AttendreEcran([&](const QImage &e) { return CouleurSous(e, ecran::PastilleTrou(0, 0)) == couleur; }),
            QStringLiteral("no peg after the fallback sound"));
     QVERIFY(jeu_->state() == QProcess::Running);
 }

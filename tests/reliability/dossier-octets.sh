@@ -17,7 +17,15 @@ XvfbPrive "$travail" || Echec "no X server"
 ServeurSonPrive "$travail" || Echec "no private sound server"
 mkdir -m 700 "$travail/run"
 
-Enregistrer "$travail/son.raw"
+# Recorded by parec under either server: under heavy load PipeWire's own
+# recorder lost tens of ms of a cue that parec, recording beside it, kept whole.
+serveurSon=pulseaudio Enregistrer "$travail/son.raw"
+# On a failure, what was heard is kept in ECHECS_DIR (16-bit mono at 44.1 kHz).
+Echec() {
+    echo "FAIL: $*" >&2
+    [ -z "${ECHECS_DIR:-}" ] || { mkdir -p "$ECHECS_DIR" && cp "$travail/son.raw" "$ECHECS_DIR/dossier-octets-son.raw"; }
+    exit 1
+}
 
 # How closely the first sound recorded after byte $1 follows the WAV file $2
 # (normalised correlation, 1 for the same samples), once that sound has ended
@@ -40,30 +48,54 @@ if len(s) - fin <= 0.4 * 44100:
     sys.exit()
 w = wave.open(sys.argv[3])
 r = array.array("h", w.readframes(w.getnframes()))[:: w.getnchannels()]
-# Both aligned on their first sample above a tenth of their own peak.
+# Aligned on their first sample above a tenth of their own peak, and on the
+# three best matches of their loudness (RMS of each ms) within 40 ms of that:
+# a few ms of silence let in near the start, or of sound lost, under load,
+# move the first sample but not the sound's body; then to the sample, within
+# 1.5 ms of each.
 def attaque(x):
     seuil = max(abs(v) for v in x) / 10
     return next(i for i, v in enumerate(x) if abs(v) > seuil)
+ms = 44
+def niveaux(x):
+    return [math.sqrt(sum(v * v for v in x[i:i + ms])) for i in range(0, len(x) - ms + 1, ms)]
 ds, dr = attaque(s[debut:]) + debut, attaque(r)
+nr = niveaux(r)
+bas = max(0, ds - dr - 40 * ms)
+ns = niveaux(s[bas:ds - dr + 40 * ms + len(r)])
+def accord(k):
+    a = ns[k:k + len(nr)]
+    return sum(x * y for x, y in zip(a, nr)) / (math.sqrt(sum(x * x for x in a)) or 1)
+places = sorted(range(max(0, len(ns) - len(nr)) + 1), key=accord)[-3:]
+energie = math.sqrt(sum(v * v for v in r))
 meilleure = 0.0
-for decalage in range(-32, 33):
-    a = s[max(0, ds - dr + decalage):][: len(r)]
-    n = min(len(a), len(r))
-    sa = sum(a[i] * r[i] for i in range(n))
-    na = math.sqrt(sum(v * v for v in a[:n])) * math.sqrt(sum(v * v for v in r))
-    meilleure = max(meilleure, sa / na if na else 0.0)
+for centre in {ds - dr} | {bas + ms * k for k in places}:
+    for place in range(max(0, centre - 66), centre + 67):
+        a = s[place:place + len(r)]
+        na = math.sqrt(sum(v * v for v in a)) * energie
+        meilleure = max(meilleure, sum(x * y for x, y in zip(a, r)) / na if na else 0.0)
 print(f"{meilleure:.3f}")
 PYTHON
 }
 
-# Ctrl+N, then how closely the cue it plays follows the file $1.
+# Ctrl+N, then how closely the cue it plays follows the file $1. Under heavy
+# load the sound server may garble a cue (a few ms of it lost or delayed again
+# and again, or the whole cut once the device stalls): while it is not like
+# the file to more than 0.25, Ctrl+N again, three times at most; the likeness
+# of each is printed, the best last.
 cue_nouvelle_partie() {
-    local depart valeur=""
-    depart=$(stat -c %s "$travail/son.raw")
-    Touche ctrl+n
+    local depart valeur="" meilleure=0 vues=()
     mesuree() { valeur=$(ressemblance_apres "$depart" "$1"); [ -n "$valeur" ]; }
-    PAS=0.1 Attendre 10 mesuree "$1" || Echec "$affiche: no cue recorded after Ctrl+N"
-    echo "$valeur"
+    for _ in 1 2 3; do
+        depart=$(stat -c %s "$travail/son.raw")
+        Touche ctrl+n
+        PAS=0.1 Attendre 10 mesuree "$1" || Echec "$affiche: no cue recorded after Ctrl+N"
+        vues+=("$valeur")
+        meilleure=$(awk -v a="$meilleure" -v b="$valeur" 'BEGIN { print (b > a ? b : a) }')
+        awk -v r="$meilleure" 'BEGIN { exit !(r > 0.25) }' && break
+    done
+    [ ${#vues[@]} -eq 1 ] || echo "$affiche: Ctrl+N's cues like ${1##*/} to ${vues[*]}" >&2
+    echo "$meilleure"
 }
 
 # An error box: its caption is the program's bare title.
@@ -109,8 +141,8 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     Attendre 30 ferme || Echec "$affiche: the sound device was still open 30 s after the cue"
     defaut=$(cue_nouvelle_partie "$son_defaut")
     echo "$affiche: no error box; Ctrl+N's cue is like Zoom.wav to $zoom, with Zoom.wav taken away like the default sound to $defaut"
-    # The two cues are alike to 0.05 at most; the few ms of silence that an
-    # underrun leaves under heavy load lowered the right one to 0.46 at worst.
+    # The two cues are alike to 0.12 at most (at the best of the places
+    # tried); under heavy load the right one fell to 0.56 at worst.
     awk -v r="$zoom" 'BEGIN { exit !(r > 0.25) }' || Echec "$affiche: the new game's cue is not Zoom.wav"
     awk -v r="$defaut" 'BEGIN { exit !(r > 0.25) }' || Echec "$affiche: the control did not give the default sound"
     Touche ctrl+q

@@ -25,8 +25,11 @@ Garder "$partie"
 fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
 Plateau "$fenetre"
 
-# The start's whoosh, then the palette's cue, killed as it sounds.
-Entendu "$travail/avant.raw" 1 >/dev/null || Echec "the start's cue was never heard"
+# The start's whoosh, then the palette's cue, killed as it sounds. The game
+# drops a cue its device could not start within 150 ms, and under heavy load
+# opening the device at start may take longer: after 10 s with no whoosh, the
+# palette's cue alone.
+Entendu "$travail/avant.raw" 1 >/dev/null || echo "the start's cue was not heard in 10 s" >&2
 debut=$(Entendu "$travail/avant.raw" 1 0 calme) || Echec "the start's cue never ended"
 Couleur 1
 Entendu "$travail/avant.raw" 1 "$debut" >/dev/null || Echec "the palette's cue was never heard"
@@ -42,9 +45,17 @@ RedemarrerPulse "$travail" || Echec "no private sound server the second time"
 retour=$(MaintenantMs)
 Enregistrer "$travail/apres.raw"
 Attendre 30 test -s "$travail/apres.raw" || Echec "the recording records nothing"
-Couleur 2
-appui=$(MaintenantMs)
-read -r vu place < <(Entendu "$travail/apres.raw" 1) || Echec "the press after the server's return was silent"
+# The game drops a cue its new device could not start within 150 ms, and
+# under heavy load opening it may take longer: then the next press is heard
+# (three presses at most, each a change of colour).
+vu=""
+for c in 2 4 2; do
+    Couleur "$c"
+    appui=$(MaintenantMs)
+    read -r vu place < <(Entendu "$travail/apres.raw" 1) && break
+    echo "the press of colour $c after the server's return was silent" >&2
+done
+[ -n "$vu" ] || Echec "three presses after the server's return were silent"
 echo "server ($serveurSon) back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
 # Named to the mixer as the game's sounds, on the new server too.
 pactl list sink-inputs >"$travail/flux.txt"

@@ -63,6 +63,19 @@ entendu() { [ -n "$(tail -c +$(($1 + 1)) "$son" | tr -d '\0' | head -c 1)" ]; }
 calme() { [ -z "$(tail -c 44100 "$son" | tr -d '\0' | head -c 1)" ]; }
 # Whether the game has played its start's cue, whole, with the device open.
 ouvert() { entendu "$1" && calme; }
+# The device open and quiet: the start's cue heard whole, or when it is not
+# within 5 s (once under the whole suite's load it never was), a change of
+# colour heard whole, three at most (colours 4 and 5: the freezes press 2 and 3).
+#   ouvrir MARK
+ouvrir() {
+    local c
+    Attendre 5 ouvert "$1" && return 0
+    for c in 4 5 4; do
+        Couleur "$c"
+        Attendre 5 ouvert "$1" && return 0
+    done
+    return 1
+}
 
 # F1 shows the rules window (named like the board).
 fenetres() { xdotool search --onlyvisible --name '^Chromacode - Version' 2>/dev/null | wc -l; }
@@ -97,7 +110,7 @@ degeler
 # server that does not answer.
 debut=$(marque)
 demarrer "stopped while quiet"
-Attendre 30 ouvert "$debut" || Echec "the game never played its start's cue"
+ouvrir "$debut" || Echec "the game never played its start's cue, nor a change of colour"
 geler
 Attendre 30 fil fermeture-son || Echec "the game never closed its device"
 repond "stopped while quiet"
@@ -108,7 +121,7 @@ degeler
 # heard in the recording of the server's output.
 debut=$(marque)
 demarrer "stopped during a sound"
-Attendre 30 ouvert "$debut" || Echec "the game never played its start's cue"
+ouvrir "$debut" || Echec "the game never played its start's cue, nor a change of colour"
 debut=$(marque)
 Cliquer 121 470 2
 Attendre 30 entendu "$debut" || Echec "the refused press made no sound"
@@ -140,7 +153,7 @@ appuiFige() {
 }
 debut=$(marque)
 demarrer "pressed during a freeze"
-Attendre 30 ouvert "$debut" || Echec "the game never played its start's cue"
+ouvrir "$debut" || Echec "the game never played its start's cue, nor a change of colour"
 appuiFige "device open"
 Attendre 30 eval '! fil fermeture-son' || Echec "the closing never ended"
 sleep 4.5
