@@ -70,6 +70,19 @@ Attendre() {
     done
 }
 
+# The game's sound log, off by default, tells each cue it dropped, too late to
+# start (at the next cue, or when its device closes). A test that lets a cue go
+# unheard under load starts the game with this in its environment and asks
+# the log whether the game chose to drop it.
+JournalSon=QT_LOGGING_RULES=chromacode.son.info=true
+#   AttendreAbandons LOG [N]
+# waits up to 5 s for LOG to tell at least N cues dropped (1 by default).
+Abandons() { sed -n 's/^chromacode\.son: \([0-9]*\) cue(s) dropped.*/\1/p' "$1" | awk '{ n += $1 } END { print n + 0 }'; }
+AttendreAbandons() {
+    local journal=$1 voulus=${2:-1}
+    Attendre 5 eval '[ "$(Abandons "$journal")" -ge "$voulus" ]'
+}
+
 # The wall clock in milliseconds.
 MaintenantMs() { echo $(( $(date +%s%N) / 1000000 )); }
 

@@ -19,7 +19,7 @@ mkdir -m 700 "$travail/run"
 Enregistrer "$travail/son.raw"
 Attendre 30 test -s "$travail/son.raw" || Echec "the recording records nothing"
 
-env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" "$jeu" >"$travail/jeu.log" 2>&1 &
+env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" "$JournalSon" "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
 Garder "$partie"
 fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
@@ -32,6 +32,7 @@ if ! Entendu "$travail/son.raw" 1 >/dev/null; then
     debut=$(stat -c %s "$travail/son.raw")
     Couleur 4
     Entendu "$travail/son.raw" 1 "$debut" >/dev/null || Echec "neither the start's cue nor the palette's was heard"
+    AttendreAbandons "$travail/jeu.log" || Echec "the start's cue was silent, yet the game dropped no cue"
 fi
 debut=$(Entendu "$travail/son.raw" 1 0 calme) || Echec "the first cue never ended"
 Couleur 2

@@ -19,7 +19,7 @@ mkdir -m 700 "$travail/run"
 
 Enregistrer "$travail/avant.raw"
 env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" \
-    PULSE_CLIENTCONFIG=/dev/null "$jeu" >"$travail/jeu.log" 2>&1 &
+    PULSE_CLIENTCONFIG=/dev/null "$JournalSon" "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
 Garder "$partie"
 fenetre=$(AttendreFenetre -p "$partie" "$titre") || Echec "no board window: $(cat "$travail/jeu.log")"
@@ -29,7 +29,9 @@ Plateau "$fenetre"
 # drops a cue its device could not start within 150 ms, and under heavy load
 # opening the device at start may take longer: after 10 s with no whoosh, the
 # palette's cue alone.
-Entendu "$travail/avant.raw" 1 >/dev/null || echo "the start's cue was not heard in 10 s" >&2
+# Each cue let go unheard must be one the game dropped, too late to start.
+abandons=0
+Entendu "$travail/avant.raw" 1 >/dev/null || { echo "the start's cue was not heard in 10 s" >&2; abandons=1; }
 debut=$(Entendu "$travail/avant.raw" 1 0 calme) || Echec "the start's cue never ended"
 Couleur 1
 Entendu "$travail/avant.raw" 1 "$debut" >/dev/null || Echec "the palette's cue was never heard"
@@ -54,8 +56,11 @@ for c in 2 4 2; do
     appui=$(MaintenantMs)
     read -r vu place < <(Entendu "$travail/apres.raw" 1) && break
     echo "the press of colour $c after the server's return was silent" >&2
+    abandons=$((abandons + 1))
 done
 [ -n "$vu" ] || Echec "three presses after the server's return were silent"
+AttendreAbandons "$travail/jeu.log" "$abandons" \
+    || Echec "$abandons cue(s) unheard, yet the game dropped only $(Abandons "$travail/jeu.log")"
 echo "server ($serveurSon) back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
 # Named to the mixer as the game's sounds, on the new server too.
 pactl list sink-inputs >"$travail/flux.txt"

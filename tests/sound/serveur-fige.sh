@@ -26,7 +26,7 @@ Attendre 30 test -s "$son" || Echec "the recording records nothing"
 
 demarrer() {
     env -u SDL_AUDIODRIVER -u AUDIODEV QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" \
-        PULSE_CLIENTCONFIG=/dev/null "$jeu" >"$travail/jeu.log" 2>&1 &
+        PULSE_CLIENTCONFIG=/dev/null "$JournalSon" "$jeu" >"$travail/jeu.log" 2>&1 &
     partie=$!
     Garder "$partie"
     fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version') || Echec "$1: no board window: $(cat "$travail/jeu.log")"
@@ -65,14 +65,18 @@ calme() { [ -z "$(tail -c 44100 "$son" | tr -d '\0' | head -c 1)" ]; }
 ouvert() { entendu "$1" && calme; }
 # The device open and quiet: the start's cue heard whole, or when it is not
 # within 5 s (once under the whole suite's load it never was), a change of
-# colour heard whole, three at most (colours 4 and 5: the freezes press 2 and 3).
+# colour heard whole, three at most (colours 4 and 5: the freezes press 2 and 1, then 3).
 #   ouvrir MARK
 ouvrir() {
     local c
     Attendre 5 ouvert "$1" && return 0
     for c in 4 5 4; do
         Couleur "$c"
-        Attendre 5 ouvert "$1" && return 0
+        if Attendre 5 ouvert "$1"; then
+            # A start's cue unheard is one the game dropped, too late to start.
+            AttendreAbandons "$travail/jeu.log" || Echec "the start's cue was silent, yet the game dropped no cue"
+            return 0
+        fi
     done
     return 1
 }
@@ -133,7 +137,7 @@ degeler
 # A press while the server is stopped, 2 s before it resumes; a second after,
 # nothing has been heard since the press. First with the device open, then
 # with it closed (3 s of silence after the start's cue, and a margin).
-#   appuiFige LABEL
+#   appuiFige LABEL COLOUR (another than the one chosen, or the press plays nothing)
 appuiFige() {
     local debut etat=closed
     # SDL's audio thread lives while its device is open.
@@ -144,7 +148,7 @@ appuiFige() {
     # buffer or two, sooner or later on a loaded machine) is out of reach.
     sleep 1
     debut=$(marque)
-    Couleur 2
+    Couleur "$2"
     sleep 2                  # the freeze under test
     degeler
     sleep 1                  # time for a late cue to show in the recording
@@ -154,10 +158,10 @@ appuiFige() {
 debut=$(marque)
 demarrer "pressed during a freeze"
 ouvrir "$debut" || Echec "the game never played its start's cue, nor a change of colour"
-appuiFige "device open"
+appuiFige "device open" 2
 Attendre 30 eval '! fil fermeture-son' || Echec "the closing never ended"
 sleep 4.5
-appuiFige "device closed"
+appuiFige "device closed" 1
 debut=$(marque)
 Couleur 3
 Attendre 30 entendu "$debut" || Echec "the press after the freezes was not heard"
