@@ -379,6 +379,10 @@ private:
     bool AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs = 10000);
     Son FinirEnregistrement();
     bool AttendreCueDepart();
+    // Picks colour `couleur` in the palette and waits until its cue has been
+    // heard whole (quiet after it, as long as `modele` past its start);
+    // where it starts in the recording, -1 when nothing came.
+    int CouleurEntendue(int couleur, const QList<qint16> &modele);
 
     QString xdotool_, parec_, pactl_, tesseract_, libfaketime_;
     QTemporaryDir serveurs_;
@@ -894,6 +898,18 @@ bool TestBoutEnBout::AttendreCueDepart()
     return true;
 }
 
+int TestBoutEnBout::CouleurEntendue(int couleur, const QList<qint16> &modele)
+{
+    const int marque = MarqueMs();
+    Cliquer(ecran::Palette(couleur));
+    if (!AttendreSon([&](const Son &s) {
+            const QList<Son::Attaque> a = s.Attaques(marque);
+            return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, modele);
+        }))
+        return -1;
+    return Enregistrement().Attaques(marque).first().debutMs;
+}
+
 Son TestBoutEnBout::FinirEnregistrement()
 {
     Son son;
@@ -1212,15 +1228,9 @@ void TestBoutEnBout::sonsDeLaVerification()
     const int couleurs[] = {essai[0] == 0 ? 1 : essai[0], essai[0] == 0 || essai[0] == 1 ? 2 : 1};
     double ressemblancePong = 0;
     for (int ecoute = 0; ecoute < EcoutesMax && ressemblancePong <= 0.9; ++ecoute) {
-        const int changementMs = MarqueMs();
-        Cliquer(ecran::Palette(couleurs[ecoute % 2]));
-        QVERIFY2(AttendreSon([&](const Son &s) {
-                     const QList<Son::Attaque> a = s.Attaques(changementMs);
-                     return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, pong);
-                 }),
-                 "the change of colour made no sound");
+        const int debut = CouleurEntendue(couleurs[ecoute % 2], pong);
+        QVERIFY2(debut >= 0, "the change of colour made no sound");
         const Son son = Enregistrement();
-        const int debut = son.Attaques(changementMs).first().debutMs;
         ressemblancePong = son.Ressemblance(pong, debut);
         qInfo("the change of colour is like Pong.wav to %.3f", ressemblancePong);
     }
@@ -1295,17 +1305,11 @@ void TestBoutEnBout::sonDeRemplacement()
     double defaut = 0, pong = 0;
     int couleur = 0;
     for (int ecoute = 0; ecoute < EcoutesMax && defaut <= 0.9; ++ecoute) {
-        const int marque = MarqueMs();
         couleur = ecoute % 2 == 0 ? 3 : 4;
-        Cliquer(ecran::Palette(couleur));
         // Heard whole: it too dies away before its file ends.
-        QVERIFY2(AttendreSon([&](const Son &s) {
-                     const QList<Son::Attaque> a = s.Attaques(marque);
-                     return !a.isEmpty() && s.Calme() && s.Contient(a.first().debutMs, repli);
-                 }),
-                 "the change of colour made no sound");
+        const int debut = CouleurEntendue(couleur, repli);
+        QVERIFY2(debut >= 0, "the change of colour made no sound");
         const Son son = Enregistrement();
-        const int debut = son.Attaques(marque).first().debutMs;
         defaut = son.Ressemblance(repli, debut);
         pong = son.Ressemblance(LireWav(QStringLiteral(JEU_DIR "/Medias/Pong.wav")), debut);
         qInfo("likeness to the fallback sound %.3f, to Pong %.3f", defaut, pong);
