@@ -379,6 +379,8 @@ private:
     bool AttendreSon(const std::function<bool(const Son &)> &condition, int delaiMs = 10000);
     Son FinirEnregistrement();
     bool AttendreCueDepart();
+    // What the game has said on its standard error so far.
+    QByteArray Journal() const;
     // Picks colour `couleur` in the palette and waits until its cue has been
     // heard whole (quiet after it, as long as `modele` past its start);
     // where it starts in the recording, -1 when nothing came.
@@ -389,6 +391,7 @@ private:
     QProcess xvfb_, pulse_; // pulse_: the sound server's script
     QString display_;
     QProcessEnvironment environnementJeu_;
+    QString journalJeu_; // the game's standard error
 
     // Reference pictures from a plain start-up: counter "01", clean board, enabled buttons.
     QImage depart_;
@@ -638,9 +641,13 @@ bool TestBoutEnBout::Demarrer(const Options &options)
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     }
     jeu_ = std::make_unique<QProcess>();
-    jeu_->setProcessEnvironment(env);
     jeu_->setWorkingDirectory(travail);
-    jeu_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // What the game says goes to a file, passed on to the test's output once
+    // it ends; its sound log tells each cue it dropped, too late to start.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("chromacode.son.info=true"));
+    journalJeu_ = travail + QStringLiteral("/jeu.log");
+    jeu_->setProcessEnvironment(env);
+    jeu_->setStandardErrorFile(journalJeu_);
     jeu_->setStandardOutputFile(QProcess::nullDevice());
     LierAuTest(*jeu_);
     jeu_->start(programme, {});
@@ -684,6 +691,11 @@ void TestBoutEnBout::Arreter()
     while ((!Fenetres(MotifPlateau).isEmpty() || !Fenetres(MotifBoite).isEmpty()) && t.elapsed() < 3000)
         QThread::msleep(50);
     jeu_.reset();
+    if (QFile journal(journalJeu_); journal.open(QIODevice::ReadOnly)) {
+        const QByteArray texte = journal.readAll();
+        fwrite(texte.constData(), 1, std::size_t(texte.size()), stderr);
+    }
+    journalJeu_.clear();
     dossier_.reset();
     fenetre_.clear();
 }
@@ -894,8 +906,25 @@ bool TestBoutEnBout::AttendreCueDepart()
         qWarning("the start's cue was heard but did not end");
         return false;
     }
-    qInfo("the start's cue was not heard (dropped: the device opened late)");
+    // Unheard, it must be a cue the game chose to drop: its log says so at the
+    // next cue or when the device closes, 3 s after opening.
+    QElapsedTimer t;
+    t.start();
+    while (!Journal().contains(" cue(s) dropped, ")) {
+        if (t.elapsed() > 5000) {
+            qWarning("the start's cue was never heard, and the game dropped no cue");
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    qInfo("the start's cue was not heard: the game dropped it, too late to start");
     return true;
+}
+
+QByteArray TestBoutEnBout::Journal() const
+{
+    QFile journal(journalJeu_);
+    return journal.open(QIODevice::ReadOnly) ? journal.readAll() : QByteArray();
 }
 
 int TestBoutEnBout::CouleurEntendue(int couleur, const QList<qint16> &modele)
