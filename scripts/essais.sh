@@ -83,6 +83,33 @@ AttendreAbandons() {
     Attendre 5 eval '[ "$(Abandons "$journal")" -ge "$voulus" ]'
 }
 
+#   CouleurEntendue RECORDING LOG COLOUR...
+# presses each colour of the palette in turn until a cue is heard in
+# RECORDING (from its start). Under heavy load the game may drop a cue its
+# device could not start in time: each silent press must be one that LOG, the
+# game's own with $JournalSon, tells it dropped. Prints "heard_ms place_ms
+# press_ms" of the press heard; fails when none is, or a silence is unexplained.
+CouleurEntendue() {
+    local son=$1 journal=$2 c vu place appui base silencieux=0
+    shift 2
+    base=$(Abandons "$journal")
+    for c in "$@"; do
+        Couleur "$c"
+        appui=$(MaintenantMs)
+        if read -r vu place < <(Entendu "$son" 1); then
+            AttendreAbandons "$journal" $((base + silencieux)) || {
+                echo "$silencieux press(es) unheard, yet the game dropped $(( $(Abandons "$journal") - base )) cue(s)" >&2
+                return 1
+            }
+            echo "$vu $place $appui"
+            return 0
+        fi
+        echo "the press of colour $c was silent" >&2
+        silencieux=$((silencieux + 1))
+    done
+    return 1
+}
+
 # The wall clock in milliseconds.
 MaintenantMs() { echo $(( $(date +%s%N) / 1000000 )); }
 

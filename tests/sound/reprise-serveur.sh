@@ -29,9 +29,11 @@ Plateau "$fenetre"
 # drops a cue its device could not start within 150 ms, and under heavy load
 # opening the device at start may take longer: after 10 s with no whoosh, the
 # palette's cue alone.
-# Each cue let go unheard must be one the game dropped, too late to start.
-abandons=0
-Entendu "$travail/avant.raw" 1 >/dev/null || { echo "the start's cue was not heard in 10 s" >&2; abandons=1; }
+# A start's cue unheard must be one the game dropped, too late to start.
+if ! Entendu "$travail/avant.raw" 1 >/dev/null; then
+    echo "the start's cue was not heard in 10 s" >&2
+    AttendreAbandons "$travail/jeu.log" || Echec "the start's cue was silent, yet the game dropped no cue"
+fi
 debut=$(Entendu "$travail/avant.raw" 1 0 calme) || Echec "the start's cue never ended"
 Couleur 1
 Entendu "$travail/avant.raw" 1 "$debut" >/dev/null || Echec "the palette's cue was never heard"
@@ -50,17 +52,8 @@ Attendre 30 test -s "$travail/apres.raw" || Echec "the recording records nothing
 # The game drops a cue its new device could not start within 150 ms, and
 # under heavy load opening it may take longer: then the next press is heard
 # (three presses at most, each a change of colour).
-vu=""
-for c in 2 4 2; do
-    Couleur "$c"
-    appui=$(MaintenantMs)
-    read -r vu place < <(Entendu "$travail/apres.raw" 1) && break
-    echo "the press of colour $c after the server's return was silent" >&2
-    abandons=$((abandons + 1))
-done
-[ -n "$vu" ] || Echec "three presses after the server's return were silent"
-AttendreAbandons "$travail/jeu.log" "$abandons" \
-    || Echec "$abandons cue(s) unheard, yet the game dropped only $(Abandons "$travail/jeu.log")"
+read -r vu place appui < <(CouleurEntendue "$travail/apres.raw" "$travail/jeu.log" 2 4 2) \
+    || Echec "no press after the server's return was heard, or a silent one was not a cue dropped"
 echo "server ($serveurSon) back; press at +$(( appui - retour )) ms; first sound at +$(( vu - retour )) ms (+$(( vu - appui )) ms after the press)"
 # Named to the mixer as the game's sounds, on the new server too.
 pactl list sink-inputs >"$travail/flux.txt"

@@ -25,7 +25,7 @@ mkdir -m 700 "$travail/run"
 ChoixServeurSon "$travail"
 env -u LD_LIBRARY_PATH -u SDL_AUDIODRIVER -u AUDIODEV -u PULSE_SERVER -u PIPEWIRE_REMOTE QT_QPA_PLATFORM=xcb \
     XDG_RUNTIME_DIR="$travail/run" "${prisesSon[@]}" PULSE_CLIENTCONFIG=/dev/null ALSA_CONFIG_PATH="$travail/asound.conf" \
-    "$jeu" >"$travail/jeu.log" 2>&1 &
+    "$JournalSon" "$jeu" >"$travail/jeu.log" 2>&1 &
 partie=$!
 Garder "$partie"
 
@@ -51,14 +51,16 @@ ServeurSonPrive "$travail" || Echec "no private sound server"
 arrivee=$(MaintenantMs)
 Enregistrer "$travail/son.raw"
 Attendre 30 test -s "$travail/son.raw" || Echec "the recording records nothing"
-Couleur 2                # red in the palette
-appui=$(MaintenantMs)
-read -r vu place < <(Entendu "$travail/son.raw" 1) || Echec "the first press after the server appeared was silent"
+# Red in the palette; under heavy load the game may drop the cue its new
+# device could not start in time, and then the next press is heard.
+read -r vu place appui < <(CouleurEntendue "$travail/son.raw" "$travail/jeu.log" 2 4 2) \
+    || Echec "no press after the server appeared was heard, or a silent one was not a cue dropped"
 echo "server ($serveurSon) up; press at +$(( appui - arrivee )) ms; first sound seen at +$(( vu - arrivee )) ms (+$(( vu - appui )) ms after the press)"
 
 Vivant "$partie" || Echec "the game ended by itself: $(cat "$travail/jeu.log")"
 Touche ctrl+q
 AttendreFin "$partie" || Echec "the game did not end after Ctrl+Q"
 [ "$code" -eq 0 ] || Echec "the game ended with exit code $code: $(cat "$travail/jeu.log")"
-[ ! -s "$travail/jeu.log" ] || Echec "the game printed: $(cat "$travail/jeu.log")"
+# Nothing printed but the sound log the test asked for.
+! grep -qv '^chromacode\.son: ' "$travail/jeu.log" || Echec "the game printed: $(cat "$travail/jeu.log")"
 echo "silent without a sound device, heard once a server appears, nothing printed"
