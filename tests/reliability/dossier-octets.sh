@@ -81,15 +81,24 @@ PYTHON
 # Ctrl+N, then how closely the cue it plays follows the file $1. Under heavy
 # load the sound server may garble a cue (a few ms of it lost or delayed again
 # and again, or the whole cut once the device stalls): while it is not like
-# the file to more than 0.25, Ctrl+N again, three times at most; the likeness
-# of each is printed, the best last.
+# the file to more than 0.25, Ctrl+N again, three times at most; so too when
+# none is heard and the game's log says it dropped it, too late to start. The
+# likeness of each is printed, the best last.
 cue_nouvelle_partie() {
-    local depart valeur="" meilleure=0 vues=()
+    local depart valeur="" meilleure=0 vues=() abandons
     mesuree() { valeur=$(ressemblance_apres "$depart" "$1"); [ -n "$valeur" ]; }
+    abandons=$(Abandons "$travail/jeu.log")
     for _ in 1 2 3; do
         depart=$(stat -c %s "$travail/son.raw")
         Touche ctrl+n
-        PAS=0.1 Attendre 10 mesuree "$1" || Echec "$affiche: no cue recorded after Ctrl+N"
+        if ! PAS=0.1 Attendre 10 mesuree "$1"; then
+            # Unheard, it must be a cue the game dropped, too late to start.
+            abandons=$((abandons + 1))
+            AttendreAbandons "$travail/jeu.log" "$abandons" \
+                || Echec "$affiche: no cue recorded after Ctrl+N, and the game dropped none"
+            vues+=(dropped)
+            continue
+        fi
         vues+=("$valeur")
         meilleure=$(awk -v a="$meilleure" -v b="$valeur" 'BEGIN { print (b > a ? b : a) }')
         awk -v r="$meilleure" 'BEGIN { exit !(r > 0.25) }' && break
@@ -113,7 +122,7 @@ for nom in $'bad-\xff' $'Chromacode-\xe9t\xe9'; do
     affiche=$(printf '%q' "$nom")
     lancement=$(stat -c %s "$travail/son.raw")
     ( cd / && exec env -u SDL_AUDIODRIVER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/run" PULSE_CLIENTCONFIG=/dev/null \
-        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$dossier/Chromacode" >"$travail/jeu.log" 2>&1 ) &
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$JournalSon" "$dossier/Chromacode" >"$travail/jeu.log" 2>&1 ) &
     partie=$!
     Garder "$partie"
     # The board window, and no error box meanwhile.
