@@ -177,10 +177,6 @@ XvfbPrive() {
 # speaks PulseAudio's protocol, empty without one) and, under PipeWire,
 # $pipewire and $wireplumber; exports PULSE_SERVER (and PIPEWIRE_REMOTE);
 # fails when the server never answers. Ended at exit, or by FinirServeurSon.
-# Each server runs in a session of its own. The tests freeze it with SIGSTOP,
-# and frozen in the tests' own session, beside other tests, pipewire and
-# pipewire-pulse were seen killed by SIGHUP mid-freeze (the sender not found;
-# the kernel signals the stopped members of a process group left orphaned).
 ServeurSonPrive() {
     ChoixServeurSon "$1" "${2:-}"
     case $serveurSon in
@@ -233,7 +229,7 @@ _pulsePrive() {
     mkdir -p "$dossier/pa/run/pulse" "$dossier/pa/home"
     chmod 700 "$dossier/pa/run"
     XDG_RUNTIME_DIR=$dossier/pa/run HOME=$dossier/pa/home PULSE_CLIENTCONFIG=/dev/null \
-        setsid pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no --disable-shm=yes \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit --use-pid-file=no --disable-shm=yes \
         -L "module-null-sink sink_name=nul rate=44100 norewinds=1" \
         -L "module-native-protocol-unix auth-anonymous=1 socket=$dossier/pa/run/pulse/native" \
         -L module-always-sink >"$dossier/pulse.log" 2>&1 &
@@ -259,12 +255,12 @@ _pipewirePrive() {
     Attendre 30 test -s "$dossier/pw/bus" || { echo "dbus-daemon did not start for PipeWire" >&2; return 1; }
     envPipewire=(-u PULSE_SERVER -u PIPEWIRE_REMOTE XDG_RUNTIME_DIR="$run" HOME="$dossier/pw/home"
         PIPEWIRE_RUNTIME_DIR="$run" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$dossier/pw/bus")")
-    env "${envPipewire[@]}" setsid pipewire >"$dossier/pipewire.log" 2>&1 &
+    env "${envPipewire[@]}" pipewire >"$dossier/pipewire.log" 2>&1 &
     pipewire=$!
     Garder "$pipewire"
     export PIPEWIRE_REMOTE=$run/pipewire-0
     Attendre 30 test -S "$run/pipewire-0" || { echo "PipeWire did not start: $(cat "$dossier/pipewire.log")" >&2; return 1; }
-    env "${envPipewire[@]}" setsid wireplumber >"$dossier/wireplumber.log" 2>&1 &
+    env "${envPipewire[@]}" wireplumber >"$dossier/wireplumber.log" 2>&1 &
     wireplumber=$!
     Garder "$wireplumber"
     _pw pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=nul media.class=Audio/Sink
@@ -287,7 +283,7 @@ _pw() { env "${envPipewire[@]}" "$@"; }
 _pipewirePulse() {
     local dossier=$1 run=$1/pw/run
     mkdir -p "$run/pulse"
-    env "${envPipewire[@]}" setsid pipewire-pulse >"$dossier/pipewire-pulse.log" 2>&1 &
+    env "${envPipewire[@]}" pipewire-pulse >"$dossier/pipewire-pulse.log" 2>&1 &
     pulse=$!
     Garder "$pulse"
     export PULSE_SERVER=unix:$run/pulse/native
