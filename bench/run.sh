@@ -25,6 +25,8 @@
 #                     38 s each), for the peak memory after a game and the cost
 #                     of a row's keys and of a check; 0 skips
 #   BENCH_REF_VERIFICATION_MS=1.8  the reference for a check's processor time
+#                     when gnome-mastermind is not installed (its whole check
+#                     is measured in the same rounds when it is)
 # Installs nothing; colorcode and gnome-mastermind are measured when present.
 set -euo pipefail
 
@@ -244,6 +246,11 @@ if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; t
         environnement[nue_son]=${environnement[jeu_son]}
         [ -n "$avant" ] && jeux+=(avant_son)
     fi
+    # The peer game's check, played with the mouse (bench/partie.sh).
+    if [ -n "${commande[gnome_mastermind]:-}" ]; then
+        jeux+=(gnome_mastermind)
+        environnement[gnome_mastermind]="BENCH_JOUEUR=gnome-mastermind"
+    fi
     declare -A plancher=([jeu]=nue [avant]=nue [jeu_son]=nue_son [avant_son]=nue_son)
     for t in $(seq "$parties"); do
         for id in "${jeux[@]}"; do
@@ -269,7 +276,9 @@ if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; t
         for id in "${jeux[@]}"; do
             read -r m a b <<<"$(stat "$id" "$cle" p)"
             ref=$(stat "${plancher[$id]:-$id}" "$cle" p | cut -d' ' -f1)
+            [ "$id" = gnome_mastermind ] && [ "$m" = - ] && continue
             r=$([ -n "${plancher[$id]:-}" ] && rapport "$m" "$ref" || echo "(plancher)")
+            [ "$id" = gnome_mastermind ] && r=""
             case $cle in
                 vmhwm*) m=$(en_mio "$m") a=$(en_mio "$a") b=$(en_mio "$b") ;;
                 partie_*) read -r m a b <<<"$(awk -v m="$m" -v a="$a" -v b="$b" 'BEGIN {
@@ -280,12 +289,17 @@ if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; t
             ligne "$nom" "${libelle[$id]}" "$m" "$a" "$b" "$unite" "$r"
         done
     done
-    # A check against gnome-mastermind's whole check, measured at 1.8 ms on
-    # this machine when it was installed (BENCH_REF_VERIFICATION_MS).
-    ref_verif=${BENCH_REF_VERIFICATION_MS:-1.8}
-    m=$(stat jeu verification_cpu_us p | cut -d' ' -f1)
-    printf '%-34s %-30s %9s %9s %9s  %-4s %s\n' "processeur: une verification" "gnome-mastermind (reference)" \
-        "$ref_verif" - - ms "Chromacode sans serveur: $(rapport "$(awk -v m="$m" 'BEGIN { print m == "-" ? "-" : m / 1000 }')" "$ref_verif")"
+    # A check against gnome-mastermind's whole check, measured above in the
+    # same rounds; without it, against BENCH_REF_VERIFICATION_MS (1.8 ms, once
+    # measured on another machine).
+    ref_verif=$(stat gnome_mastermind verification_cpu_us p | awk '{ if ($1 == "-") print "-"; else printf "%.2f\n", $1 / 1000 }')
+    source_ref="gnome-mastermind, mesure"
+    if [ "$ref_verif" = - ]; then ref_verif=${BENCH_REF_VERIFICATION_MS:-1.8} source_ref="gnome-mastermind (constante)"; fi
+    for id in jeu avant; do
+        m=$(stat "$id" verification_cpu_us p | awk '{ if ($1 == "-") print "-"; else printf "%.2f\n", $1 / 1000 }')
+        [ "$m" = - ] && continue
+        ligne "verification / reference" "${libelle[$id]}" "$m" - - ms "$(rapport "$m" "$ref_verif") de $source_ref ($ref_verif ms)"
+    done
 fi
 
 # Sound at the server: the delay from a press to its first audible sample,
