@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QVariant>
 
@@ -570,6 +571,8 @@ void AnnoncesPlateau::DireRangee(const QString &changement)
 
 void AnnoncesPlateau::CouleurChangee()
 {
+    if (!Ecoute())
+        return;
     for (int i = 0; i < NombreCouleurs; ++i) {
         QAccessible::State selection;
         selection.selected = true;
@@ -583,8 +586,10 @@ void AnnoncesPlateau::CouleurChangee()
 
 void AnnoncesPlateau::ReponseAffichee(int r)
 {
-    NomChange(Fiches(r));
-    NomChange(Rangee(r));
+    if (Ecoute()) {
+        NomChange(Fiches(r));
+        NomChange(Rangee(r));
+    }
     relue_ = -1;
     // An answer that ends the game is said as its last key peg drops; any
     // other once the next row takes keys, so that no key typed as soon as it
@@ -600,9 +605,11 @@ void AnnoncesPlateau::VerificationTerminee()
 {
     const Partie &jeu = plateau_.PartieJouee();
     const int courante = jeu.RangeeCourante();
-    if (courante > 0 && !jeu.PartieFinie())
-        NomChange(Rangee(courante - 1));
-    NomChange(Rangee(courante));
+    if (Ecoute()) {
+        if (courante > 0 && !jeu.PartieFinie())
+            NomChange(Rangee(courante - 1));
+        NomChange(Rangee(courante));
+    }
     SituationChangee();
     const QString reponse = std::exchange(reponseAttendue_, QString());
     if (!jeu.PartieFinie()) {
@@ -611,9 +618,11 @@ void AnnoncesPlateau::VerificationTerminee()
         return;
     }
     // The end of the game: the code revealed, won or lost.
-    NomChange(Acces(Image(GenreImage::PlateauHaut)));
-    for (GenreImage genre : {GenreImage::PlateauHaut, GenreImage::PlateauBas})
-        Annoncer(Acces(Image(genre)), QAccessible::DescriptionChanged);
+    if (Ecoute()) {
+        NomChange(Acces(Image(GenreImage::PlateauHaut)));
+        for (GenreImage genre : {GenreImage::PlateauHaut, GenreImage::PlateauBas})
+            Annoncer(Acces(Image(genre)), QAccessible::DescriptionChanged);
+    }
     Dire(Fin(plateau_));
 }
 
@@ -623,9 +632,11 @@ void AnnoncesPlateau::PartieCommencee()
     rangeeComplete_ = -1;
     reponseAttendue_.clear();
     SituationChangee();
-    for (int r = 0; r < NombreRangees; ++r)
-        NomChange(Rangee(r));
-    NomChange(Acces(Image(GenreImage::PlateauHaut)));
+    if (Ecoute()) {
+        for (int r = 0; r < NombreRangees; ++r)
+            NomChange(Rangee(r));
+        NomChange(Acces(Image(GenreImage::PlateauHaut)));
+    }
     // Once the focus has settled on "Valider" (see Clavier).
     const QString texte = QStringLiteral("Nouvelle partie, niveau ") + NomNiveau(plateau_);
     QTimer::singleShot(0, this, [this, texte] { Dire(texte); });
@@ -657,6 +668,8 @@ void AnnoncesPlateau::LireTout()
 void AnnoncesPlateau::SituationChangee()
 {
     parole_->setAccessibleName(Situation(plateau_));
+    if (!Ecoute())
+        return;
     for (auto *table : fenetre_->findChildren<QWidget *>())
         if (table->property(ProprieteTable).toBool())
             NomChange(QAccessible::queryAccessibleInterface(table));
@@ -704,6 +717,12 @@ QAccessibleInterface *AnnoncesPlateau::CouleurAcces(int i) const
     return palette ? palette->CouleurAcces(i) : nullptr;
 }
 
+bool AnnoncesPlateau::Ecoute() const
+{
+    static const QMetaMethod annoncee = QMetaMethod::fromSignal(&AnnoncesPlateau::Annoncee);
+    return QAccessible::isActive() || isSignalConnected(annoncee);
+}
+
 void AnnoncesPlateau::Annoncer(QAccessibleEvent &evenement)
 {
     QAccessible::updateAccessibility(&evenement);
@@ -725,6 +744,8 @@ void AnnoncesPlateau::NomChange(QAccessibleInterface *element)
 
 void AnnoncesPlateau::RangeeChange(int r, int colonne)
 {
+    if (!Ecoute())
+        return;
     for (int c = 0; c < NombreTrous; ++c)
         if (colonne < 0 || c == colonne)
             NomChange(TrouAcces(c, r));

@@ -67,6 +67,10 @@ private:
     void PartieCommencee();
     void DireRangee(const QString &changement);
     void SituationChangee();
+    // Whether the events are heard: by a screen reader, or by a listener of
+    // Annoncee. With nobody, the interfaces are not even looked up; a reader
+    // that comes later reads the names as they stand.
+    bool Ecoute() const;
     void Annoncer(QAccessibleEvent &evenement);
     void Annoncer(QAccessibleInterface *element, int type);
     void NomChange(QAccessibleInterface *element);
