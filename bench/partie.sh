@@ -4,7 +4,8 @@
 # fall for up to 3 s), the same rows in every run. The window is
 # $ATTENTE_FENETRE; a program that ignores the keys gets the same presses.
 # Prints the processor time of each row's four keys and of each check (Enter
-# and the 3.2 s after it), all threads alive, from their schedstat.
+# and the 3.2 s after it), and of the check's first 0.6 s alone, all threads
+# alive, from their schedstat.
 #
 # BENCH_JOUEUR=gnome-mastermind plays that peer game with the mouse instead:
 # a peg is a click on a ball of the tray and one on a cell of the lowest
@@ -15,6 +16,7 @@
 set -eu
 rangees="1234 5612 3456 2143 6521 4365 1352 2461 5134 6243"
 pause=${BENCH_PAUSE_VERIFICATION:-3.2}
+reste=$(awk -v p="$pause" 'BEGIN { print p - 0.6 }')
 processeur() { cat /proc/"$ATTENTE_PID"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s / 1000 }'; }
 clic() { timeout 30 xdotool mousemove --window "$ATTENTE_FENETRE" "$1" "$2" click 1; }
 timeout 30 xdotool windowfocus --sync "$ATTENTE_FENETRE"
@@ -32,6 +34,7 @@ for r in $rangees; do
         sleep 0.3
         b=$(processeur)
         timeout 30 xdotool click 1
+        sleep "$pause"
     else
         a=$(processeur)
         timeout 30 xdotool key --delay 40 $(echo "$r" | sed 's/./& /g')
@@ -39,8 +42,13 @@ for r in $rangees; do
         b=$(processeur)
         echo "rangee_cpu_us=$((b - a))"
         timeout 30 xdotool key Return
+        # Enter and what it redraws at once, before the first key peg falls
+        # (1.2 s later); the rest of the check is the key pegs and its end.
+        sleep 0.6
+        e=$(processeur)
+        echo "verification_entree_cpu_us=$((e - b))"
+        sleep "$reste"
     fi
-    sleep "$pause"
     c=$(processeur)
     echo "verification_cpu_us=$((c - b))"
     ligne=$((ligne + 1))

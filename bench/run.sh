@@ -271,6 +271,7 @@ if [ "$parties" -gt 0 ] && [ -x "$attente" ] && command -v xdotool >/dev/null; t
     for mesure in "vmhwm_partie_kib|memoire: VmHWM apres la partie|MiB" "vmhwm_kib|memoire: VmHWM au depart|MiB" \
         "bibliotheques_partie|bibliotheques apres la partie|" "partie_tics_ms|processeur par verification|ms" \
         "rangee_cpu_us|processeur: 4 touches d'une rangee|ms" "verification_cpu_us|processeur: une verification|ms" \
+        "verification_entree_cpu_us|processeur: Entree et 0,6 s apres|ms" \
         "partie_fils_nes|fils nes par verification|"; do
         IFS='|' read -r cle nom unite <<<"$mesure"
         for id in "${jeux[@]}"; do
