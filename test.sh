@@ -26,7 +26,10 @@ essais=$(( coeurs < 6 ? 8 : coeurs + 2 ))
 # (CHROMACODE_WERROR), a player's build never.
 Werror() { [ -f "$1/build.ninja" ] && grep -qx 'CHROMACODE_WERROR:BOOL=ON' "$1/CMakeCache.txt"; }
 mkdir -p build-asan build-fuzz
-{ { Werror build-asan || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON -DCHROMACODE_WERROR=ON; } &&
+# The sanitizer tree builds each library as a few unity files, a fifth less
+# to compile; ./build keeps the game's own build, file by file.
+{ { { Werror build-asan && grep -qx 'CMAKE_UNITY_BUILD:BOOL=ON' build-asan/CMakeCache.txt; } ||
+    cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON -DCHROMACODE_WERROR=ON -DCMAKE_UNITY_BUILD=ON; } &&
   nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )); } >build-asan/construction.log 2>&1 &
 asan=$!
 # The fuzz targets build after the others (nice 15), then run for their 30 s on
