@@ -143,12 +143,13 @@ Enregistrer() {
     Garder "$enregistrement"
 }
 
-#   Entendu FILE CHANNELS [OFFSET] [calme]
+#   Entendu FILE CHANNELS [OFFSET] [calme | entier MS]
 # waits (10 s at most) for a sound in the recording past byte OFFSET and
 # prints "wall_ms place_ms"; with "calme", for its last 200 ms to be silent,
+# with "entier MS", for a sound spanning MS then 500 ms of digital silence,
 # and prints the recording's length then.
 Entendu() {
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/sound/entendu.py" "$1" 44100 "$2" "${3:-0}" 10 ${4:+"$4"}
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/sound/entendu.py" "$1" 44100 "$2" "${3:-0}" 10 "${@:4}"
 }
 
 #   XvfbPrive FOLDER [WIDTHxHEIGHT]

@@ -61,24 +61,35 @@ fil() { grep -qx "$1" /proc/"$partie"/task/*/comm 2>/dev/null; }
 marque() { stat -c %s "$son"; }
 entendu() { [ -n "$(tail -c +$(($1 + 1)) "$son" | tr -d '\0' | head -c 1)" ]; }
 calme() { [ -z "$(tail -c 44100 "$son" | tr -d '\0' | head -c 1)" ]; }
-# Whether the game has played its start's cue, whole, with the device open.
-ouvert() { entendu "$1" && calme; }
+# Whether a whole cue was heard past a mark, then 500 ms of silence: the
+# game's voice has ended. Whole: spanning 250 ms at least (the start's cue
+# lasts 491 ms, a colour's 295); a shorter sound is what the server still held
+# of the phase before, played once it resumed.
+entier() { Entendu "$son" 1 "$1" entier 250 >/dev/null; }
 # The device open and quiet: the start's cue heard whole, or when it is not
-# within 5 s (once under the whole suite's load it never was), a change of
+# within 10 s (once under the whole suite's load it never was), a change of
 # colour heard whole, three at most (colours 4 and 5: the freezes press 2 and 1, then 3).
 #   ouvrir MARK
 ouvrir() {
-    local c
-    Attendre 5 ouvert "$1" && return 0
+    local c muet=0 m
+    entier "$1" && return 0
+    entendu "$1" || muet=1
     for c in 4 5 4; do
+        m=$(marque)
         Couleur "$c"
-        if Attendre 5 ouvert "$1"; then
-            # A start's cue unheard is one the game dropped, too late to start.
-            AttendreAbandons "$travail/jeu.log" || Echec "the start's cue was silent, yet the game dropped no cue"
+        if entier "$m"; then
+            # A start's cue never heard is one the game dropped, too late to start.
+            [ "$muet" = 0 ] || AttendreAbandons "$travail/jeu.log" || Echec "the start's cue was silent, yet the game dropped no cue"
             return 0
         fi
     done
     return 1
+}
+# The server resumed after a phase: what it still held of that phase (a cue
+# cut by the freeze) plays out before the next phase takes its mark.
+reprendre() {
+    degeler
+    Attendre 10 calme || Echec "the recording never fell silent once the server resumed"
 }
 
 # F1 shows the rules window (named like the board).
@@ -108,7 +119,7 @@ demarrer "stopped before start"
 Attendre 30 fil ouverture-son || Echec "the game never tried to open its device"
 repond "stopped before start"
 quitter "stopped before start"
-degeler
+reprendre
 
 # Stopped while quiet: the device closes 3 s after the start's cue, into a
 # server that does not answer.
@@ -119,7 +130,7 @@ geler
 Attendre 30 fil fermeture-son || Echec "the game never closed its device"
 repond "stopped while quiet"
 quitter "stopped while quiet"
-degeler
+reprendre
 
 # Stopped during a sound: a middle press on the board is refused with a cue,
 # heard in the recording of the server's output.
@@ -132,7 +143,7 @@ Attendre 30 entendu "$debut" || Echec "the refused press made no sound"
 geler
 repond "stopped during a sound"
 quitter "stopped during a sound"
-degeler
+reprendre
 
 # A press while the server is stopped, 2 s before it resumes; a second after,
 # nothing has been heard since the press. First with the device open, then
