@@ -25,14 +25,18 @@ essais=$(( coeurs < 6 ? 8 : coeurs + 2 ))
 # of a small machine bears). A warning fails the suite's builds
 # (CHROMACODE_WERROR), a player's build never.
 Werror() { [ -f "$1/build.ninja" ] && grep -qx 'CHROMACODE_WERROR:BOOL=ON' "$1/CMakeCache.txt"; }
+# The sanitizer and fuzz trees build each library as a few unity files
+# (CMake's UNITY_BUILD: a few files compiled as one): their libraries take 30 %
+# less to compile; ./build keeps the game's own build, file by file.
+Unite() { Werror "$1" && grep -qx 'CMAKE_UNITY_BUILD:BOOL=ON' "$1/CMakeCache.txt"; }
 mkdir -p build-asan build-fuzz
-{ { Werror build-asan || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON -DCHROMACODE_WERROR=ON; } &&
+{ { Unite build-asan || cmake -S . -B build-asan -G Ninja -DCHROMACODE_SANITIZE=ON -DCHROMACODE_WERROR=ON -DCMAKE_UNITY_BUILD=ON; } &&
   nice -n 10 cmake --build build-asan -j $(( coeurs > 2 ? coeurs * 2 / 3 : 2 )); } >build-asan/construction.log 2>&1 &
 asan=$!
 # The fuzz targets build after the others (nice 15), then run for their 30 s on
 # what the rest leaves idle.
-({ { Werror build-fuzz || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-         -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF -DCHROMACODE_WERROR=ON; } &&
+({ { Unite build-fuzz || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+         -DCHROMACODE_FUZZ=ON -DBUILD_TESTING=OFF -DCHROMACODE_WERROR=ON -DCMAKE_UNITY_BUILD=ON; } &&
    ASAN_OPTIONS=detect_leaks=0 nice -n 15 cmake --build build-fuzz --target fuzz -j $(( (coeurs + 1) / 2 )); } \
     >build-fuzz/construction.log 2>&1 || { cat build-fuzz/construction.log; exit 3; }
  nice -n 19 scripts/fuzz.sh build-fuzz 30 >build-fuzz/fuzz.log 2>&1) &

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -128,6 +129,8 @@ struct Appel
 {
     const char *destination, *chemin, *interface, *membre;
     std::vector<std::string> arguments; // strings only
+    // Asked of a name only if someone holds it: the bus starts no one for it.
+    bool sansDemarrage = false;
 };
 
 struct Reponse
@@ -136,7 +139,9 @@ struct Reponse
     std::string signature, corps;
 };
 
-// One connection to a bus, each exchange bounded by its own deadline.
+// One connection to a bus. Authentication, Hello and the calls are sent in
+// one go and their replies read as they come: a bus that answers costs one
+// wait, not one per call. The whole exchange is bounded by one deadline.
 class Liaison
 {
 public:
@@ -146,8 +151,9 @@ public:
             close(prise_);
     }
 
-    // Connects, authenticates and says Hello.
-    Issue Ouvrir(const std::string &adresse)
+    // Connects and sends the authentication, Hello, then the calls (serials
+    // 2, 3, ...) without waiting; waits for the answer to Hello.
+    Issue Ouvrir(const std::string &adresse, const std::vector<Appel> &appels = {})
     {
         echeance_ = Horloge::now() + std::chrono::milliseconds(DelaiBusMs);
         Issue issue = Issue::Erreur;
@@ -164,7 +170,12 @@ public:
             hexa += chiffres[(unsigned char)c >> 4];
             hexa += chiffres[(unsigned char)c & 15];
         }
-        if (const Issue e = Envoyer(std::string(1, '\0') + "AUTH EXTERNAL " + hexa + "\r\n"); e != Issue::Ok)
+        // The bus takes what follows BEGIN as messages once it has said OK.
+        std::string envoi = std::string(1, '\0') + "AUTH EXTERNAL " + hexa + "\r\nBEGIN\r\n";
+        envoi += Message({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", {}}, ++serie_);
+        for (const Appel &appel : appels)
+            envoi += Message(appel, ++serie_);
+        if (const Issue e = Envoyer(envoi); e != Issue::Ok)
             return e;
         std::size_t fin = 0;
         while ((fin = recu_.find("\r\n")) == std::string::npos)
@@ -174,28 +185,27 @@ public:
         recu_.erase(0, fin + 2);
         if (!accepte)
             return Issue::Erreur;
-        if (const Issue e = Envoyer("BEGIN\r\n"); e != Issue::Ok)
-            return e;
         Reponse r;
-        return Appeler({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", {}}, &r, false);
+        return Attendre(1, &r);
     }
 
-    // Calls a method and waits for its reply; a reply of error is an answer too.
-    Issue Appeler(const Appel &appel, Reponse *reponse, bool nouvelleEcheance = true)
+    // The reply to the message of that serial; a reply of error is an answer too.
+    Issue Attendre(std::uint32_t serie, Reponse *reponse)
     {
-        if (nouvelleEcheance)
-            echeance_ = Horloge::now() + std::chrono::milliseconds(DelaiBusMs);
-        const std::uint32_t serie = ++serie_;
-        if (const Issue e = Envoyer(Message(appel, serie)); e != Issue::Ok)
-            return e;
         for (;;) {
+            if (const auto trouvee = recues_.find(serie); trouvee != recues_.end()) {
+                *reponse = std::move(trouvee->second);
+                recues_.erase(trouvee);
+                return Issue::Ok;
+            }
             std::uint32_t enReponseA = 0;
             int type = 0;
-            if (const Issue e = LireMessage(&type, &enReponseA, reponse); e != Issue::Ok)
+            Reponse lue;
+            if (const Issue e = LireMessage(&type, &enReponseA, &lue); e != Issue::Ok)
                 return e;
-            if ((type == 2 || type == 3) && enReponseA == serie) {
-                reponse->erreur = type == 3;
-                return Issue::Ok;
+            if ((type == 2 || type == 3) && enReponseA != 0) {
+                lue.erreur = type == 3;
+                recues_[enReponseA] = std::move(lue);
             }
         }
     }
@@ -275,7 +285,7 @@ private:
     static std::string Message(const Appel &appel, std::uint32_t serie)
     {
         Ecriture m;
-        m.octets = {'l', char(1), char(0), char(1)};
+        m.octets = {'l', char(1), char(appel.sansDemarrage ? 2 : 0), char(1)};
         m.Entier(0);
         m.Entier(serie);
         m.Entier(0);
@@ -365,6 +375,7 @@ private:
     int prise_ = -1;
     std::uint32_t serie_ = 0;
     std::string recu_;
+    std::map<std::uint32_t, Reponse> recues_;
     Horloge::time_point echeance_;
 };
 
@@ -408,16 +419,17 @@ std::string Variable(const char *nom)
 BusMuet SonderAccessibilite(const std::string &adresse, bool active)
 {
     Liaison bus;
-    const Issue ouverte = bus.Ouvrir(adresse);
+    std::vector<Appel> appels;
+    if (active)
+        appels.push_back({"org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                          "GetRegisteredEvents", {}});
+    const Issue ouverte = bus.Ouvrir(adresse, appels);
     if (ouverte != Issue::Ok)
         return ouverte == Issue::Muet ? BusMuet::Accessibilite : BusMuet::Aucun;
     if (!active)
         return BusMuet::Aucun;
     Reponse r;
-    const Issue issue = bus.Appeler({"org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
-                                     "GetRegisteredEvents", {}},
-                                    &r);
-    return issue == Issue::Muet ? BusMuet::Registre : BusMuet::Aucun;
+    return bus.Attendre(2, &r) == Issue::Muet ? BusMuet::Registre : BusMuet::Aucun;
 }
 
 const char *const AdresseMuette = "unix:path=/dev/null/bus-muet";
@@ -435,31 +447,37 @@ BusMuet SonderBus()
             return BusMuet::Aucun;
         adresse = "unix:path=" + defaut;
     }
-    Liaison session;
-    if (const Issue ouverte = session.Ouvrir(adresse); ouverte != Issue::Ok)
-        return ouverte == Issue::Muet ? BusMuet::Session : BusMuet::Aucun;
-
     // An accessibility bus named outright is taken as it is, accessibility on.
-    if (const std::string directe = Variable("AT_SPI_BUS_ADDRESS"); !directe.empty())
+    const std::string directe = Variable("AT_SPI_BUS_ADDRESS");
+    // Whether the launcher holds its name, then what the bridge would ask it,
+    // each only of a launcher already there.
+    std::vector<Appel> appels;
+    if (directe.empty()) {
+        appels.push_back({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                          {"org.a11y.Bus"}});
+        for (const char *propriete : {"IsEnabled", "ScreenReaderEnabled"})
+            appels.push_back({"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+                              {"org.a11y.Status", propriete}, true});
+        appels.push_back({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}, true});
+    }
+    Liaison session;
+    if (const Issue ouverte = session.Ouvrir(adresse, appels); ouverte != Issue::Ok)
+        return ouverte == Issue::Muet ? BusMuet::Session : BusMuet::Aucun;
+    if (!directe.empty())
         return SonderAccessibilite(directe, true);
 
     Reponse r;
-    const auto appeler = [&session, &r](const Appel &appel) { return session.Appeler(appel, &r); };
-    if (const Issue e = appeler({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                 "NameHasOwner", {"org.a11y.Bus"}});
-        e != Issue::Ok)
+    if (const Issue e = session.Attendre(2, &r); e != Issue::Ok)
         return e == Issue::Muet ? BusMuet::Session : BusMuet::Aucun;
     if (!Booleen(r).value_or(false))
         return BusMuet::Aucun;
     bool active = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
-    for (const char *propriete : {"IsEnabled", "ScreenReaderEnabled"}) {
-        if (const Issue e = appeler({"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-                                     {"org.a11y.Status", propriete}});
-            e != Issue::Ok)
+    for (std::uint32_t serie : {3u, 4u}) {
+        if (const Issue e = session.Attendre(serie, &r); e != Issue::Ok)
             return e == Issue::Muet ? BusMuet::Lanceur : BusMuet::Aucun;
         active = active || Booleen(r).value_or(false);
     }
-    if (const Issue e = appeler({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}}); e != Issue::Ok)
+    if (const Issue e = session.Attendre(5, &r); e != Issue::Ok)
         return e == Issue::Muet ? BusMuet::Lanceur : BusMuet::Aucun;
     const std::optional<std::string> accessibilite = Chaine(r);
     if (!accessibilite)

@@ -7,15 +7,15 @@ namespace chromacode {
 // The first bus that did not answer when asked before the first window.
 enum class BusMuet { Aucun, Session, Lanceur, Accessibilite, Registre };
 
-// Asks, each within a second, what the toolkit's accessibility bridge asks at
-// start-up without a deadline of its own: the session bus, the accessibility
-// bus's launcher on it, the accessibility bus and, when accessibility is on,
-// its registry. Nothing is changed when every bus answers, is absent or
-// refuses at once: only a bus that takes the message and never answers
-// freezes a start.
+// Asks, within a second per bus, what the toolkit's accessibility bridge asks
+// at start-up without a deadline of its own: the session bus, the
+// accessibility bus's launcher on it, the accessibility bus and, when
+// accessibility is on, its registry. Nothing is changed when every bus
+// answers, is absent or refuses at once: only a bus that takes the message
+// and never answers freezes a start.
 BusMuet SonderBus();
 
-// The deadline of each exchange with a bus, in milliseconds.
+// The deadline of the exchange with each bus, in milliseconds.
 inline constexpr int DelaiBusMs = 1000;
 
 // Keeps accessibility off for this process when a bus is mute: the session

@@ -115,7 +115,7 @@ if [ "${BENCH_ACCES:-auto}" = auto ] && command -v dbus-daemon >/dev/null && com
                 org.a11y.Bus.GetAddress >/dev/null 2>&1' \
             && dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
                 string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1; then
-            for id in nue jeu; do
+            for id in nue jeu ${avant:+avant}; do
                 programmes+=("${id}_acces")
                 libelle[${id}_acces]="${libelle[$id]%%,*}, client d'accessibilite"
                 commande[${id}_acces]=${commande[$id]}

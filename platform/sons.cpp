@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -22,6 +21,7 @@
 
 #include "bibliothequeson.h"
 #include "chemins.h"
+#include "fondu.h"
 #include "lecturefichier.h"
 #include "premiereimage.h"
 
@@ -37,10 +37,6 @@ constexpr int Canaux = FormatLecteur.canaux;
 constexpr int OctetsParTrame = 2 * Canaux;
 // A small buffer keeps the delay from a press to its sound short.
 constexpr Uint16 TramesParTampon = 512;
-// A cut cue fades out over 8 ms: short enough not to be heard, long enough
-// not to click.
-constexpr int TramesFondu = 44100 * 8 / 1000;
-
 // How long the device stays open after the last cue has ended.
 constexpr int SilenceAvantFermeture = 3000;
 // At exit, how long a closing under way may take before the program ends without it.
@@ -111,18 +107,6 @@ struct NomsFlux
 {
     QByteArray application, icone;
 };
-
-// The gain of a fading voice, frame by frame, from 1 down to 0 in a half cosine.
-struct Fondu
-{
-    float gain[TramesFondu];
-    Fondu()
-    {
-        for (int i = 0; i < TramesFondu; ++i)
-            gain[i] = float(0.5 + 0.5 * std::cos(M_PI * (i + 1) / (TramesFondu + 1)));
-    }
-};
-const Fondu LeFondu;
 
 } // namespace
 
@@ -203,7 +187,7 @@ struct Peripherique
                 if (v.fondu >= 0) {
                     if (v.fondu >= TramesFondu)
                         break;
-                    gain = LeFondu.gain[v.fondu++];
+                    gain = GainsFondu.gain[v.fondu++];
                 }
                 for (int c = 0; c < Canaux; ++c) {
                     const int somme = sortie[i + c] + int(std::lrint(source[i + c] * gain));

@@ -5,7 +5,8 @@
 # (SIGSTOP) before the game starts: the board window must show and answer
 # every ping of a window manager, and standard error must say in one line
 # which bus did not answer. With every bus answering, the game joins the
-# accessibility desktop and says nothing. Prints how long each window took.
+# accessibility desktop and says nothing; with no launcher running, it has
+# none started. Prints how long each window took.
 #   bus-fige.sh GAME PROBE
 set -euo pipefail
 jeu=$1 sonde=$2
@@ -96,4 +97,30 @@ for cas in normal launcher a11y-daemon registry session; do
     [ "$code" = 0 ] || Echec "$cas: exit code $code"
     Finir "$lanceur" "$a11y" "$bus"
 done
+# No launcher running, though the bus could start one from its service file:
+# the game starts none (its questions to the launcher ask for no start).
+dossier=$travail/absent
+mkdir -p -m 700 "$dossier/run"
+export XDG_RUNTIME_DIR=$dossier/run
+# A launcher started by mistake reads its settings in memory, as above.
+GSETTINGS_BACKEND=memory BusPrive "$dossier" || Echec "absent: no session bus"
+bus=${pidsEssai[-1]}
+env SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$jeu" >"$dossier/jeu.log" 2>&1 &
+partie=$!
+Garder "$partie"
+fenetre=$(AttendreFenetre -p "$partie" '^Chromacode - Version') || Echec "absent: no board window: $(cat "$dossier/jeu.log")"
+# A launcher started takes its name within a second.
+sleep 1
+if lance=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus 2>/dev/null | awk '{print $2}') \
+    && [ -n "$lance" ]; then
+    Finir "$lance"
+    Echec "absent: the bus started a launcher (process $lance) for the game"
+fi
+! grep -q 'ne répond pas' "$dossier/jeu.log" || Echec "absent: the game says a bus did not answer: $(cat "$dossier/jeu.log")"
+Touche ctrl+q
+AttendreFin "$partie" 10 || Echec "absent: Ctrl+Q did not end the game"
+[ "$code" = 0 ] || Echec "absent: exit code $code"
+echo "absent: no launcher started"
+Finir "$bus"
 echo "PASS: no stalled bus froze the start"

@@ -1,6 +1,7 @@
 // The SDL sound player on bad sound files: each returns at once and gives the
 // default sound, never a crash; its cues' age, its search for a device and
 // its order of drivers. Runs on SDL's dummy audio driver.
+#include "fondu.h"
 #include "sons.h"
 #include "variantes-wav.h"
 #include "wav.h"
@@ -14,6 +15,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <system_error>
@@ -317,6 +319,20 @@ private slots:
                 && longueur == tels.size() && std::memcmp(tampon, tels.data(), longueur) == 0;
             SDL_FreeWAV(tampon);
             QVERIFY2(pareil, nom);
+        }
+    }
+
+    // The fade's gains, made by the compiler, are bit for bit those of the
+    // maths library's cosine: a cut cue sounds as it always did.
+    void gainsDuFondu()
+    {
+        for (int i = 0; i < TramesFondu; ++i) {
+            const float attendu = float(0.5 + 0.5 * std::cos(M_PI * (i + 1) / (TramesFondu + 1)));
+            if (std::memcmp(&attendu, &GainsFondu.gain[i], sizeof attendu) != 0)
+                QFAIL(qPrintable(QStringLiteral("trame %1 : %2 au lieu de %3")
+                                     .arg(i)
+                                     .arg(double(GainsFondu.gain[i]), 0, 'a')
+                                     .arg(double(attendu), 0, 'a')));
         }
     }
 
