@@ -294,9 +294,29 @@ _pipewirePulse() {
 }
 
 #   BusPrive FOLDER
-# starts a session bus of its own and exports its address.
+# starts a session bus of its own and exports its address. Its socket lies in
+# FOLDER, and it starts only the services whose files lie in FOLDER/services
+# (none unless the test puts some there): on a desktop, the session's own
+# services (portals, gvfs) would otherwise start on it for the game, and
+# they would start the accessibility bus in turn.
 BusPrive() {
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$1/bus" >/dev/null 2>&1 &
+    mkdir -p "$1/services"
+    cat >"$1/bus.conf" <<FIN
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$1</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$1/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+FIN
+    dbus-daemon --config-file="$1/bus.conf" --nofork --nopidfile --print-address=3 3>"$1/bus" >/dev/null 2>&1 &
     Garder $!
     Attendre 30 test -s "$1/bus" || { echo "dbus-daemon did not start" >&2; return 1; }
     export DBUS_SESSION_BUS_ADDRESS

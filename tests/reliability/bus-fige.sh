@@ -102,6 +102,9 @@ done
 dossier=$travail/absent
 mkdir -p -m 700 "$dossier/run"
 export XDG_RUNTIME_DIR=$dossier/run
+# The bus may start the launcher from its service file, as a session bus does.
+mkdir -p "$dossier/services"
+cp /usr/share/dbus-1/services/org.a11y.Bus.service "$dossier/services/" || Echec "absent: no service file for the launcher"
 # A launcher started by mistake reads its settings in memory, as above.
 GSETTINGS_BACKEND=memory BusPrive "$dossier" || Echec "absent: no session bus"
 bus=${pidsEssai[-1]}
